@@ -1,0 +1,111 @@
+#include "SavedState.h"
+#include "ParameterText.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace SavedState
+{
+namespace
+{
+    const char* const rootTag = "MYPLUGINSETTINGS";
+
+    juce::String nameAttribute (int program)             { return "pname" + juce::String (program); }
+    juce::String valueAttribute (int program, int index) { return "pg_floats" + juce::String (program) + juce::String (index); }
+
+    bool isWrittenUnchanged (juce::juce_wchar c)
+    {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+            return true;
+
+        return c != 0 && juce::CharPointer_ASCII (" @!#$%'()*+,-./:;=?[\\]_{|}~").indexOf (c) >= 0;
+    }
+
+    /** The value of the first attribute of that name, names compared ignoring case. */
+    const juce::String* findAttribute (const juce::XmlElement& element, const juce::String& name)
+    {
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            if (element.getAttributeName (i).equalsIgnoreCase (name))
+                return &element.getAttributeValue (i);
+
+        return nullptr;
+    }
+}
+
+juce::String escape (const juce::String& value)
+{
+    juce::String result;
+
+    for (auto t = value.getCharPointer(); ! t.isEmpty();)
+    {
+        const auto c = t.getAndAdvance();
+
+        if (isWrittenUnchanged (c))  result += juce::String::charToString (c);
+        else if (c == '&')           result += "&amp;";
+        else if (c == '"')           result += "&quot;";
+        else if (c == '<')           result += "&lt;";
+        else if (c == '>')           result += "&gt;";
+        else                         result += "&#" + juce::String ((int) c) + ";";
+    }
+
+    return result;
+}
+
+juce::String createText (const myPrograms& bank, const std::atomic<float> (&liveValues)[numParameters], int currentProgram)
+{
+    juce::String text ("<");
+    text << rootTag;
+
+    for (int p = 0; p < myPrograms::numPrograms; ++p)
+    {
+        text << " " << nameAttribute (p) << "=\"" << escape (bank.getProgramName (p)) << "\"";
+
+        for (int j = 0; j < myPrograms::numValues; ++j)
+        {
+            const float value = p == currentProgram ? liveValues[j].load (std::memory_order_relaxed)
+                                                    : bank.getValue (p, j);
+            text << " " << valueAttribute (p, j) << "=\"" << formatNineDigits ((double) value) << "\"";
+        }
+    }
+
+    text << "/>";
+    return text;
+}
+
+void write (const myPrograms& bank, const std::atomic<float> (&liveValues)[numParameters], int currentProgram,
+            juce::MemoryBlock& destData)
+{
+    // The text holds ASCII only, so its length in characters is its length in bytes.
+    const auto text = createText (bank, liveValues, currentProgram).toStdString();
+    const auto length = (juce::uint32) text.size();
+
+    destData.setSize (0);
+    destData.ensureSize (length + 10);
+
+    juce::MemoryOutputStream out (destData, false);
+    out.writeInt ((int) magic);
+    out.writeInt ((int) length);
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    out.writeByte (0); // spare byte
+}
+
+bool read (const void* data, int sizeInBytes, myPrograms& bank)
+{
+    const auto element = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+
+    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (rootTag))
+        return false;
+
+    for (int p = 0; p < myPrograms::numPrograms; ++p)
+    {
+        if (auto* name = findAttribute (*element, nameAttribute (p)))
+            bank.setProgramName (p, *name);
+
+        for (int j = 0; j < myPrograms::numValues; ++j)
+            if (auto* value = findAttribute (*element, valueAttribute (p, j)))
+                bank.setValue (p, j, (float) value->getDoubleValue());
+    }
+
+    return true;
+}
+}

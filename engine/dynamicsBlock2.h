@@ -1,0 +1,85 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+/** Stereo-linked compressor working in place on two arrays of float samples.
+
+    Ten settings in 0..1 describe it; the working coefficients are derived
+    from all ten. Settings may be written from any thread while the audio
+    thread processes: each setting is an atomic word, and the audio thread
+    derives a whole coefficient set at the start of a block whenever the
+    settings have changed since the last block, so a block always runs with
+    one consistent set and never waits for a writer.
+*/
+class dynamicsBlock2
+{
+public:
+    static constexpr int numSettings = 10;
+
+    enum SettingIndex
+    {
+        thresholdSetting = 0,
+        ratioSetting = 1,
+        outputTrimSetting = 2,
+        attackSetting = 3,
+        releaseSetting = 4,
+        ceilingSetting = 5,
+        gateThresholdSetting = 6,
+        gateAttackSetting = 7,
+        gateDecaySetting = 8,
+        mixSetting = 9
+    };
+
+    struct Coefficients
+    {
+        float thresholdLevel, ratioFactor, wetGain, attackCoeff, releaseCoeff;
+        float ceilingLevel, gateLevel, gateAttackCoeff, gateDecayCoeff, dryGain;
+        int mode; // 0 basic path, 1 full path (ceiling, gate, clamped gain)
+    };
+
+    explicit dynamicsBlock2 (double sampleRate) noexcept;
+
+    /** Stores the rate and derives anew; settings, states and meanGain are kept. */
+    void Init (double sampleRate) noexcept;
+
+    /** Stores one setting (indices outside 0..9 store nothing) and derives anew. */
+    void setMyParameter (int index, float value) noexcept;
+
+    /** Processes both arrays in place, advances the states and sets meanGain. */
+    void processBlock (float* left, float* right, int numSamples) noexcept;
+
+    float getSetting (int index) const noexcept { return settings[index].load (std::memory_order_relaxed); }
+    double getSampleRate() const noexcept { return sampleRate.load (std::memory_order_relaxed); }
+
+    /** The coefficient set that the current settings give. */
+    Coefficients getCoefficients() const noexcept;
+
+    /** The derivation: a pure function of the ten settings. */
+    static Coefficients derive (const float (&settings)[numSettings]) noexcept;
+
+    static constexpr float defaultSettings[numSettings] = { 1.0f, 0.2f, 0.0f, 0.18f, 0.55f, 1.0f, 0.0f, 0.1f, 0.5f, 1.0f };
+
+    /** Mean gain applied over the last block (read by the meters on another thread). */
+    std::atomic<float> meanGain { 0.0f };
+
+    // Envelope states; touched only by processBlock.
+    float envelope = 0.0f;
+    float peakHold = 0.0f;
+    float gateEnvelope = 0.0f;
+
+private:
+    void announceChange() noexcept;
+    void refreshCoefficientsIfChanged() noexcept;
+    float processBasic (float* left, float* right, int numSamples) noexcept;
+    float processFull (float* left, float* right, int numSamples) noexcept;
+    void flushStates() noexcept;
+
+    std::atomic<float> settings[numSettings];
+    std::atomic<double> sampleRate;
+    std::atomic<std::uint32_t> settingsVersion { 1 };
+
+    // Audio-thread copy of the coefficients in force.
+    std::uint32_t activeVersion = 0;
+    Coefficients active {};
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <atomic>
+
+/** The bank of ten programs: a name and ten parameter values each.
+
+    Values are single 32-bit words shared between host threads, the message
+    thread and the audio thread, so each is an atomic read and written whole.
+    Names are guarded by a lock of their own, never taken on the audio thread.
+*/
+class myPrograms
+{
+public:
+    static constexpr int numPrograms = 10;
+    static constexpr int numValues = 10;
+
+    myPrograms();
+    ~myPrograms() = default;
+
+    void initPrograms();
+
+    int getNumberOfPrograms() const noexcept { return numPrograms; }
+
+    juce::String getProgramName (int index) const;
+    void setProgramName (int index, const juce::String& name);
+
+    float getValue (int program, int index) const noexcept { return values[program][index].load (std::memory_order_relaxed); }
+    void setValue (int program, int index, float v) noexcept { values[program][index].store (v, std::memory_order_relaxed); }
+
+    std::atomic<float> values[numPrograms][numValues];
+
+private:
+    juce::String names[numPrograms];
+    mutable juce::SpinLock nameLock;
+
+    JUCE_DECLARE_NON_COPYABLE (myPrograms)
+};

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "OmbrelaneAudioProcessor.h"
+#include "ChangeCounter.h"
+
+#include <cmath>
+
+namespace
+{
+    const float factory[] = { 0.2f, 1.0f, 0.0f, 0.18f, 0.55f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f };
+}
+
+TEST (Processor, FreshInstance)
+{
+    OmbrelaneAudioProcessor p;
+    EXPECT_EQ (p.getName(), "Ombrelane");
+    EXPECT_FALSE (p.acceptsMidi());
+    EXPECT_FALSE (p.producesMidi());
+    EXPECT_EQ (p.getNumParameters(), 10);
+    EXPECT_EQ (p.getNumPrograms(), 10);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ (p.getParameter (i), factory[i]) << i;
+
+    EXPECT_EQ (p.lowBandMix.load(), 0.0f);
+    EXPECT_EQ (p.makeUpBoost.load(), 0.0f);
+    EXPECT_EQ (p.outputGain, 1.0f);
+    EXPECT_EQ (p.inputLevelLeft.load(), 0.0f);
+    EXPECT_EQ (p.inputLevelRight.load(), 0.0f);
+    EXPECT_EQ (p.rmsBlockCount.load(), 0);
+    EXPECT_EQ (p.lowCrossoverHz, 250.0);
+    EXPECT_EQ (p.compressor->getSampleRate(), 44100.0);
+    EXPECT_EQ (p.meterCompressor->getSampleRate(), 44100.0);
+}
+
+TEST (Processor, ChannelQueries)
+{
+    OmbrelaneAudioProcessor p;
+    const std::pair<int, const char*> names[] = { { 0, "1" }, { 1, "2" }, { 5, "6" }, { -1, "0" } };
+
+    for (auto [index, text] : names)
+    {
+        EXPECT_EQ (p.getInputChannelName (index), text);
+        EXPECT_EQ (p.getOutputChannelName (index), text);
+    }
+
+    for (int index : { 0, 1, 7, -3 })
+    {
+        EXPECT_TRUE (p.isInputChannelStereoPair (index));
+        EXPECT_TRUE (p.isOutputChannelStereoPair (index));
+    }
+}
+
+TEST (Processor, ParameterNamesAndTexts)
+{
+    OmbrelaneAudioProcessor p;
+    const char* names[] = { "Ratio", "Threshold", "MakeUpGain", "Attack", "Release", "MainOnOff",
+                            "not-used", "not-used", "not-used", "not-used" };
+    const char* texts[] = { "0.20", "1.00", "0.00", "0.18", "0.55", "1.00", "0.50", "0.50", "0.50", "0.50" };
+
+    for (int i = 0; i < 10; ++i)
+    {
+        EXPECT_EQ (p.getParameterName (i), names[i]);
+        EXPECT_EQ (p.getParameterText (i), texts[i]);
+    }
+
+    EXPECT_EQ (p.getProgramName (0), "user1");
+    EXPECT_EQ (p.getProgramName (9), "user10");
+}
+
+TEST (Processor, ParameterTextRule)
+{
+    const std::pair<float, const char*> cases[] = {
+        { 0.125f, "0.13" }, { 1.7f, "1.70" }, { -0.25f, "-0.25" }, { -0.001f, "-0.00" },
+        { 12345.678f, "12345.68" }, { 0.005f, "0.00" } /* 0.005f lies just below 0.005 */, { 1.0e20f, "1.00000002e+20" }, { INFINITY, "inf" },
+    };
+
+    OmbrelaneAudioProcessor p;
+
+    for (auto [value, text] : cases)
+    {
+        p.setParameter (6, value);
+        EXPECT_EQ (p.getParameterText (6), text) << value;
+    }
+
+    p.setParameter (6, std::nanf (""));
+    EXPECT_TRUE (p.getParameterText (6).containsIgnoreCase ("nan"));
+}
+
+TEST (Processor, SetParameterStoresOnlyChangedValues)
+{
+    OmbrelaneAudioProcessor p;
+    ChangeCounter changes (p);
+
+    p.setParameter (1, 1.0f);
+    EXPECT_EQ (changes.count(), 0);
+
+    p.setParameter (1, 0.5f);
+    EXPECT_EQ (p.getParameter (1), 0.5f);
+    EXPECT_EQ (p.programs->getValue (0, 1), 0.5f);
+    EXPECT_EQ (changes.count(), 1);
+
+    p.setParameter (2, -0.0f); // equal to the stored 0
+    EXPECT_EQ (changes.count(), 1);
+
+    p.setParameter (5, 1.7f);
+    EXPECT_EQ (p.getParameterText (5), "1.70");
+    EXPECT_EQ (changes.count(), 2);
+}
+
+TEST (Processor, NaNIsStoredAndPostsEveryTime)
+{
+    OmbrelaneAudioProcessor p;
+    ChangeCounter changes (p);
+
+    p.setParameter (0, std::nanf (""));
+    EXPECT_TRUE (std::isnan (p.getParameter (0)));
+    EXPECT_EQ (changes.count(), 1);
+
+    p.setParameter (0, std::nanf (""));
+    EXPECT_EQ (changes.count(), 2);
+}
+
+TEST (Processor, ProgramsKeepTheirValues)
+{
+    OmbrelaneAudioProcessor p;
+    ChangeCounter changes (p);
+
+    p.setCurrentProgram (3);
+    EXPECT_EQ (changes.count(), 1);
+    p.setParameter (0, 0.9f);
+    EXPECT_EQ (changes.count(), 2);
+    p.setCurrentProgram (0);
+    EXPECT_EQ (p.getParameter (0), 0.2f);
+    EXPECT_EQ (changes.count(), 3);
+    p.setCurrentProgram (3);
+    EXPECT_EQ (p.getParameter (0), 0.9f);
+    EXPECT_EQ (p.programs->getValue (0, 0), 0.2f);
+    EXPECT_EQ (changes.count(), 4);
+
+    p.setCurrentProgram (3); // the current one again: still posts, changes nothing
+    EXPECT_EQ (changes.count(), 5);
+    EXPECT_EQ (p.getParameter (0), 0.9f);
+    EXPECT_EQ (p.getCurrentProgram(), 3);
+}
+
+TEST (Processor, RenamingPostsNothing)
+{
+    OmbrelaneAudioProcessor p;
+    ChangeCounter changes (p);
+    p.changeProgramName (4, "Drums & Bass");
+    EXPECT_EQ (p.getProgramName (4), "Drums & Bass");
+    EXPECT_EQ (changes.count(), 0);
+}
+
+TEST (Processor, InstancesShareNothing)
+{
+    OmbrelaneAudioProcessor a, b;
+    a.setParameter (1, 0.3f);
+    a.changeProgramName (0, "mine");
+    EXPECT_EQ (b.getParameter (1), 1.0f);
+    EXPECT_EQ (b.getProgramName (0), "user1");
+    EXPECT_NE (a.compressor, b.compressor);
+}
