@@ -4,6 +4,8 @@
 #include "ParameterText.h"
 #include "SavedState.h"
 
+#include <limits>
+
 OmbrelaneAudioProcessor::OmbrelaneAudioProcessor()
 {
     currentProgram.store (0);
@@ -60,7 +62,11 @@ bool OmbrelaneAudioProcessor::isInputChannelStereoPair (int) const   { return tr
 bool OmbrelaneAudioProcessor::isOutputChannelStereoPair (int) const  { return true; }
 bool OmbrelaneAudioProcessor::acceptsMidi() const                    { return false; }
 bool OmbrelaneAudioProcessor::producesMidi() const                   { return false; }
-double OmbrelaneAudioProcessor::getTailLengthSeconds() const         { return 0.0; }
+
+// The plug-in has no tail. JUCE's VST wrapper takes a tail of exactly 0 as
+// "silence in gives silence out" and sets that flag; the smallest positive
+// tail reports 0 samples to hosts and leaves the flag clear.
+double OmbrelaneAudioProcessor::getTailLengthSeconds() const         { return std::numeric_limits<double>::min(); }
 
 //==============================================================================
 int OmbrelaneAudioProcessor::getNumParameters()
