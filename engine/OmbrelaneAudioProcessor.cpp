@@ -280,9 +280,13 @@ void OmbrelaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
             lowBandCopy.copyFrom (ch, 0, buffer, ch, 0, numSamples);
         }
 
+        const double sampleRate = getSampleRate();
+
         for (int ch = 0; ch < 2; ++ch)
         {
-            lowSplitFilter[ch].setup (lowCrossoverHz / getSampleRate());
+            if (sampleRate > 0.0) // hosts may process before telling the rate
+                lowSplitFilter[ch].setup (lowCrossoverHz / sampleRate);
+
             lowSplitFilter[ch].process (lowBandCopy.getWritePointer (ch), numSamples);
             lowSplitFilter[ch].resetHistoryIfNotFinite();
         }

@@ -3,6 +3,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstring>
+
 namespace SavedState
 {
 namespace
@@ -18,6 +20,105 @@ namespace
             return true;
 
         return c != 0 && juce::CharPointer_ASCII (" @!#$%'()*+,-./:;=?[\\]_{|}~").indexOf (c) >= 0;
+    }
+
+    /** True when the text, after what may precede its root element (white space,
+        declaration, comments, document type), holds the root's whole start tag.
+        JUCE's parser returns the element read so far when the text ends inside
+        the start tag, so a block cut between two attributes would otherwise load. */
+    bool hasCompleteStartTag (const juce::String& text)
+    {
+        auto t = text.getCharPointer();
+
+        auto skipPast = [&t] (const char* end)
+        {
+            const int index = t.indexOf (juce::CharPointer_ASCII (end));
+
+            if (index < 0)
+                return false;
+
+            t += index + (int) std::strlen (end);
+            return true;
+        };
+
+        for (;;)
+        {
+            t.incrementToEndOfWhitespace();
+
+            if (t.compareUpTo (juce::CharPointer_ASCII ("<?"), 2) == 0)
+            {
+                if (! skipPast ("?>"))
+                    return false;
+            }
+            else if (t.compareUpTo (juce::CharPointer_ASCII ("<!--"), 4) == 0)
+            {
+                if (! skipPast ("-->"))
+                    return false;
+            }
+            else if (t.compareUpTo (juce::CharPointer_ASCII ("<!"), 2) == 0)
+            {
+                // A document type, possibly with nested declarations.
+                ++t;
+
+                for (int depth = 1; depth > 0;)
+                {
+                    const auto c = t.getAndAdvance();
+
+                    if (c == 0)
+                        return false;
+
+                    depth += c == '<' ? 1 : (c == '>' ? -1 : 0);
+                }
+            }
+            else
+            {
+                break;
+            }
+        }
+
+        if (*t != '<')
+            return false;
+
+        juce::juce_wchar quote = 0;
+
+        for (++t; ! t.isEmpty(); ++t)
+        {
+            const auto c = *t;
+
+            if (quote != 0)
+            {
+                if (c == quote)
+                    quote = 0;
+            }
+            else if (c == '"' || c == '\'')
+            {
+                quote = c;
+            }
+            else if (c == '>')
+            {
+                return true;
+            }
+        }
+
+        return false;
+    }
+
+    /** The root element of a block, or nothing when the block is not good. */
+    std::unique_ptr<juce::XmlElement> parseBlock (const void* data, int sizeInBytes)
+    {
+        auto element = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+
+        if (element == nullptr)
+            return {};
+
+        // Same framing as getXmlFromBinary, which has just accepted it.
+        const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+        const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
+
+        if (! hasCompleteStartTag (text))
+            return {};
+
+        return element;
     }
 
     /** The value of the first attribute of that name, names compared ignoring case. */
@@ -91,7 +192,7 @@ void write (const myPrograms& bank, const std::atomic<float> (&liveValues)[numPa
 
 bool read (const void* data, int sizeInBytes, myPrograms& bank)
 {
-    const auto element = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    const auto element = parseBlock (data, sizeInBytes);
 
     if (element == nullptr || ! element->getTagName().equalsIgnoreCase (rootTag))
         return false;

@@ -1,0 +1,515 @@
+#include <gtest/gtest.h>
+
+#include "ButterworthLowPass.h"
+#include "EngineSettings.h"
+#include "OmbrelaneAudioProcessor.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+    constexpr double twoPi = 6.283185307179586;
+
+    using Buffer = juce::AudioBuffer<float>;
+
+    /** A processor set up the way a host's wrapper does it. */
+    std::unique_ptr<OmbrelaneAudioProcessor> makeProcessor (int numInputs = 2, double rate = 44100.0, int blockSize = 512)
+    {
+        auto p = std::make_unique<OmbrelaneAudioProcessor>();
+        p->setPlayConfigDetails (numInputs, 2, rate, blockSize);
+        p->prepareToPlay (rate, blockSize);
+        return p;
+    }
+
+    void setParameters (OmbrelaneAudioProcessor& p, const float (&values)[5])
+    {
+        for (int i = 0; i < 5; ++i)
+            p.setParameter (i, values[i]);
+    }
+
+    /** Two channels of low and middle tones, loud enough to be compressed; a
+        function of the absolute sample index, so consecutive blocks join up. */
+    Buffer music (int numSamples, int firstSample = 0, double rate = 44100.0)
+    {
+        Buffer b (2, numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double t = (firstSample + i) / rate;
+            const double swell = 0.5 + 0.5 * std::sin (twoPi * 3.0 * t);
+            b.setSample (0, i, (float) (swell * (0.6 * std::sin (twoPi * 90.0 * t) + 0.3 * std::sin (twoPi * 1500.0 * t))));
+            b.setSample (1, i, (float) (0.8 * std::sin (twoPi * 55.0 * t + 1.0) + 0.15 * std::sin (twoPi * 2500.0 * t)));
+        }
+
+        return b;
+    }
+
+    Buffer constant (float left, float right, int numSamples)
+    {
+        Buffer b (2, numSamples);
+        juce::FloatVectorOperations::fill (b.getWritePointer (0), left, numSamples);
+        juce::FloatVectorOperations::fill (b.getWritePointer (1), right, numSamples);
+        return b;
+    }
+
+    Buffer process (OmbrelaneAudioProcessor& p, const Buffer& input)
+    {
+        Buffer b (input);
+        juce::MidiBuffer midi;
+        p.processBlock (b, midi);
+        return b;
+    }
+
+    void expectBitIdentical (const Buffer& expected, const Buffer& actual, int numChannels = 2)
+    {
+        ASSERT_EQ (expected.getNumSamples(), actual.getNumSamples());
+
+        for (int ch = 0; ch < numChannels; ++ch)
+            for (int i = 0; i < expected.getNumSamples(); ++i)
+                if (expected.getSample (ch, i) != actual.getSample (ch, i))
+                {
+                    ADD_FAILURE() << "channel " << ch << " sample " << i << ": expected " << expected.getSample (ch, i)
+                                  << ", got " << actual.getSample (ch, i);
+                    return;
+                }
+    }
+
+    /** The output the signal path must give, built by the test from the engine's
+        parts: a compressor block and a low-pass per channel set as the processor's
+        parameters say, then (compressed + mix x low band) x (1 + boost). */
+    class ReferencePath
+    {
+    public:
+        ReferencePath (const float (&values)[5], double rate) : block (rate)
+        {
+            for (auto& filter : lowPass)
+                filter.setup (250.0 / rate);
+
+            block.setMyParameter (dynamicsBlock2::ratioSetting, values[0]);
+            block.setMyParameter (dynamicsBlock2::thresholdSetting, EngineSettings::compressorThreshold (values[1]));
+            block.setMyParameter (dynamicsBlock2::mixSetting, EngineSettings::compressorMix (values[1]));
+            block.setMyParameter (dynamicsBlock2::attackSetting, values[3]);
+            block.setMyParameter (dynamicsBlock2::releaseSetting, values[4]);
+            lowBandMix = EngineSettings::lowBandMix (values[1]);
+            outputGain = EngineSettings::makeUpBoost (values[2]) + 1.0f;
+        }
+
+        /** New filters for the new rate, handed the old filters' history. */
+        void changeRate (double rate)
+        {
+            block.Init (rate);
+
+            for (auto& filter : lowPass)
+            {
+                ButterworthLowPass redesigned;
+                redesigned.setup (250.0 / rate);
+
+                for (int i = 0; i < 2; ++i)
+                {
+                    auto& to = redesigned.sections[i];
+                    const auto& from = filter.sections[i];
+                    to.x1 = from.x1; to.x2 = from.x2; to.y1 = from.y1; to.y2 = from.y2;
+                }
+
+                filter = redesigned;
+            }
+        }
+
+        Buffer process (const Buffer& input)
+        {
+            Buffer out (input), low (input);
+
+            for (int ch = 0; ch < 2; ++ch)
+                lowPass[ch].process (low.getWritePointer (ch), input.getNumSamples());
+
+            block.processBlock (out.getWritePointer (0), out.getWritePointer (1), out.getNumSamples());
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < out.getNumSamples(); ++i)
+                    out.setSample (ch, i, (out.getSample (ch, i) + lowBandMix * low.getSample (ch, i)) * outputGain);
+
+            return out;
+        }
+
+        float lowBandMix, outputGain;
+
+    private:
+        dynamicsBlock2 block;
+        ButterworthLowPass lowPass[2];
+    };
+
+    // Threshold 0 and MakeUpGain 1: the most low band and the largest output gain.
+    const float loudestSettings[] = { 0.2f, 0.0f, 1.0f, 0.18f, 0.55f };
+    // A compressing ratio on the full path, half threshold, a little boost.
+    const float compressingSettings[] = { 0.7f, 0.5f, 0.25f, 0.0f, 1.0f };
+
+    /** Steady-state gain of the low-pass for a sine at frequency (0: a constant). */
+    double measuredGain (double frequency, double rate)
+    {
+        ButterworthLowPass filter;
+        filter.setup (250.0 / rate);
+
+        const int oneSecond = (int) rate;
+        std::vector<float> x ((size_t) (2 * oneSecond));
+
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = (float) std::cos (twoPi * frequency * (double) i / rate);
+
+        auto input = x;
+        filter.process (x.data(), (int) x.size());
+
+        // One whole second after one second of settling: a whole number of periods.
+        double in = 0, out = 0;
+
+        for (size_t i = (size_t) oneSecond; i < x.size(); ++i)
+        {
+            in += (double) input[i] * input[i];
+            out += (double) x[i] * x[i];
+        }
+
+        return std::sqrt (out / in);
+    }
+
+    /** |H| of the 4th-order Butterworth low-pass made by the bilinear transform. */
+    double butterworthGain (double frequency, double rate)
+    {
+        const double ratio = std::tan (juce::MathConstants<double>::pi * frequency / rate)
+                           / std::tan (juce::MathConstants<double>::pi * 250.0 / rate);
+        return 1.0 / std::sqrt (1.0 + std::pow (ratio, 8.0));
+    }
+
+    double decibels (double gain) { return 20.0 * std::log10 (gain); }
+}
+
+//==============================================================================
+TEST (SignalPathSwitch, ProcessesOnlyAboveHalf)
+{
+    // Threshold 1, MakeUpGain 1: the compressor is transparent and no low band is
+    // added, so a processed block comes out exactly seven times louder.
+    const std::pair<float, bool> cases[] = {
+        { 0.5f, false }, { std::nextafter (0.5f, 1.0f), true }, { 0.0f, false }, { 1.0f, true },
+        { -1.0f, false }, { 1.7f, true }, { std::nanf (""), false },
+    };
+
+    for (auto [onOff, processes] : cases)
+    {
+        SCOPED_TRACE (onOff);
+        auto p = makeProcessor();
+        setParameters (*p, { 0.2f, 1.0f, 1.0f, 0.18f, 0.55f });
+        p->setParameter (mainOnOffParam, onOff);
+
+        const auto input = music (512);
+        auto expected = input;
+
+        if (processes)
+            expected.applyGain (7.0f);
+
+        expectBitIdentical (expected, process (*p, input));
+    }
+}
+
+TEST (SignalPathSwitch, OneInputChannelIsNeverProcessed)
+{
+    for (float onOff : { 1.0f, 0.0f })
+    {
+        SCOPED_TRACE (onOff);
+        auto p = makeProcessor (1);
+        ASSERT_EQ (p->getTotalNumInputChannels(), 1);
+        ASSERT_EQ (p->getTotalNumOutputChannels(), 2);
+        setParameters (*p, loudestSettings);
+        p->setParameter (mainOnOffParam, onOff);
+
+        for (int block = 0; block < 4; ++block)
+        {
+            const auto input = music (256, block * 256); // channel 1 holds junk: it is no input
+            const auto output = process (*p, input);
+
+            for (int i = 0; i < 256; ++i)
+            {
+                ASSERT_EQ (output.getSample (0, i), input.getSample (0, i)) << i;
+                ASSERT_EQ (output.getSample (1, i), 0.0f) << i;
+            }
+        }
+
+        EXPECT_EQ (p->inputLevelLeft.load(), 0.0f);
+        EXPECT_EQ (p->rmsBlockCount.load(), 0);
+    }
+}
+
+TEST (SignalPathSwitch, SwitchingOffFreezesEverythingAndOnContinues)
+{
+    auto switched = makeProcessor();
+    auto uninterrupted = makeProcessor();
+
+    for (auto* p : { switched.get(), uninterrupted.get() })
+        setParameters (*p, compressingSettings);
+
+    int position = 0;
+    auto nextInput = [&position] { auto b = music (300, position); position += 300; return b; };
+
+    for (int block = 0; block < 3; ++block) // blocks 1 and 2 measured, 3 publishes
+    {
+        const auto input = nextInput();
+        expectBitIdentical (process (*uninterrupted, input), process (*switched, input));
+    }
+
+    const float levelLeft = switched->inputLevelLeft.load(), levelRight = switched->inputLevelRight.load();
+    const float meanGain = switched->meterCompressor->meanGain.load();
+    ASSERT_GT (levelLeft, 0.0f);
+
+    switched->setParameter (mainOnOffParam, 0.0f);
+
+    for (int block = 0; block < 5; ++block)
+    {
+        const auto loud = constant (0.9f, -0.9f, 200);
+        expectBitIdentical (loud, process (*switched, loud));
+    }
+
+    EXPECT_EQ (switched->inputLevelLeft.load(), levelLeft);
+    EXPECT_EQ (switched->inputLevelRight.load(), levelRight);
+    EXPECT_EQ (switched->meterCompressor->meanGain.load(), meanGain);
+
+    switched->setParameter (mainOnOffParam, 1.0f);
+
+    // Filters, compressor states and the metering schedule go on where they stopped.
+    for (int block = 0; block < 4; ++block)
+    {
+        const auto input = nextInput();
+        expectBitIdentical (process (*uninterrupted, input), process (*switched, input));
+        EXPECT_EQ (switched->inputLevelLeft.load(), uninterrupted->inputLevelLeft.load());
+        EXPECT_EQ (switched->meterCompressor->meanGain.load(), uninterrupted->meterCompressor->meanGain.load());
+    }
+}
+
+//==============================================================================
+TEST (SignalPathMeters, PublishTheMeanOfTwoBlocksEveryThirdBlock)
+{
+    // Compressing with a large output gain: the meters still show the input.
+    auto p = makeProcessor();
+    setParameters (*p, { 0.9f, 0.0f, 1.0f, 0.0f, 0.5f });
+
+    struct Step { float left, right; int numSamples; float publishedLeft, publishedRight; };
+    const Step steps[] = {
+        { 0.2f, 0.1f, 64,  0.0f, 0.0f },
+        { 0.6f, 0.3f, 100, 0.0f, 0.0f },
+        { 0.9f, 0.9f, 64,  0.4f, 0.2f },   // publishes, is not measured itself
+        { 0.1f, 0.5f, 64,  0.4f, 0.2f },
+        { 0.3f, 0.7f, 32,  0.4f, 0.2f },
+        { 0.0f, 0.0f, 64,  0.2f, 0.6f },
+        { 0.8f, 0.4f, 0,   0.2f, 0.6f },   // an empty block counts as level 0
+        { 0.5f, 0.2f, 16,  0.2f, 0.6f },
+        { 0.0f, 0.0f, 16,  0.25f, 0.1f },
+    };
+
+    for (size_t i = 0; i < std::size (steps); ++i)
+    {
+        SCOPED_TRACE (i + 1);
+        const auto& s = steps[i];
+        process (*p, constant (s.left, s.right, s.numSamples));
+        EXPECT_NEAR (p->inputLevelLeft.load(), s.publishedLeft, 1e-6f);
+        EXPECT_NEAR (p->inputLevelRight.load(), s.publishedRight, 1e-6f);
+    }
+}
+
+TEST (SignalPathMeters, FullScaleSineReadsAboutPointSevenOhSevenOne)
+{
+    auto p = makeProcessor();
+
+    for (int block = 0; block < 3; ++block)
+    {
+        Buffer b (2, 441);
+        for (int i = 0; i < 441; ++i)
+            for (int ch = 0; ch < 2; ++ch)
+                b.setSample (ch, i, (float) std::sin (twoPi * 1000.0 * (block * 441 + i) / 44100.0 + ch));
+        process (*p, b);
+    }
+
+    EXPECT_NEAR (p->inputLevelLeft.load(), 0.70710678f, 1e-4f);
+    EXPECT_NEAR (p->inputLevelRight.load(), 0.70710678f, 1e-4f);
+}
+
+TEST (SignalPathMeters, PrepareAndReleaseRestartTheSchedule)
+{
+    using Restart = void (*) (OmbrelaneAudioProcessor&);
+    const std::pair<const char*, Restart> restarts[] = {
+        { "prepareToPlay",    [] (OmbrelaneAudioProcessor& p) { p.prepareToPlay (44100.0, 512); } },
+        { "releaseResources", [] (OmbrelaneAudioProcessor& p) { p.releaseResources(); } },
+    };
+
+    for (auto [name, restart] : restarts)
+    {
+        SCOPED_TRACE (name);
+        auto p = makeProcessor();
+
+        for (int block = 0; block < 3; ++block)
+            process (*p, constant (0.5f, 0.5f, 64));
+
+        ASSERT_NEAR (p->inputLevelLeft.load(), 0.5f, 1e-6f);
+        process (*p, constant (0.5f, 0.5f, 64)); // measured: one block summed
+
+        restart (*p);
+        EXPECT_EQ (p->inputLevelLeft.load(), 0.0f);
+        EXPECT_EQ (p->inputLevelRight.load(), 0.0f);
+        EXPECT_EQ (p->rmsSumLeft.load(), 0.0f);
+        EXPECT_EQ (p->rmsBlockCount.load(), 0);
+
+        process (*p, constant (0.2f, 0.2f, 64));
+        process (*p, constant (0.4f, 0.4f, 64));
+        EXPECT_EQ (p->inputLevelLeft.load(), 0.0f); // the old count would have published here
+        process (*p, constant (0.9f, 0.9f, 64));
+        EXPECT_NEAR (p->inputLevelLeft.load(), 0.3f, 1e-6f);
+    }
+}
+
+//==============================================================================
+TEST (SignalPathOutput, FactoryProgramLeavesTheSignalUnchanged)
+{
+    auto p = makeProcessor();
+    int position = 0;
+
+    for (int size : { 512, 1, 777, 0, 2048 })
+    {
+        auto input = music (size, position);
+        input.applyGain (1.5f); // above the threshold too
+        expectBitIdentical (input, process (*p, input));
+        position += size;
+    }
+}
+
+TEST (SignalPathOutput, EqualsCompressedPlusLowBandTimesOutputGain)
+{
+    struct Case { const char* what; const float (*settings)[5]; double rate; };
+    const Case cases[] = {
+        { "threshold 0, make-up 1", &loudestSettings, 44100.0 },
+        { "threshold 0, make-up 1", &loudestSettings, 48000.0 },
+        { "compressing",            &compressingSettings, 44100.0 },
+        { "compressing",            &compressingSettings, 96000.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.what << " at " << c.rate);
+        const auto& settings = *c.settings;
+        auto p = makeProcessor (2, c.rate);
+        setParameters (*p, settings);
+        ReferencePath reference (settings, c.rate);
+
+        if (c.settings == &loudestSettings)
+        {
+            EXPECT_EQ (p->lowBandMix.load(), 0.07f);
+            EXPECT_EQ (p->makeUpBoost.load(), 6.0f);
+            EXPECT_EQ (reference.outputGain, 7.0f);
+        }
+
+        int position = 0;
+
+        for (int size : { 512, 300, 1, 0, 1024, 333 })
+        {
+            const auto input = music (size, position, c.rate);
+            expectBitIdentical (reference.process (input), process (*p, input));
+            EXPECT_EQ (p->outputGain, reference.outputGain);
+            position += size;
+        }
+    }
+}
+
+TEST (SignalPathOutput, BlockLongerThanAnnouncedIsProcessedWhole)
+{
+    auto p = makeProcessor (2, 44100.0, 64);
+    setParameters (*p, compressingSettings);
+    ReferencePath reference (compressingSettings, 44100.0);
+
+    for (int size : { 64, 8192, 100000 })
+    {
+        const auto input = music (size);
+        expectBitIdentical (reference.process (input), process (*p, input));
+    }
+}
+
+TEST (SignalPathOutput, RateChangeRedesignsTheLowPassAndKeepsItsHistory)
+{
+    auto p = makeProcessor (2, 44100.0);
+    setParameters (*p, loudestSettings);
+    ReferencePath reference (loudestSettings, 44100.0);
+
+    const auto first = music (1000);
+    expectBitIdentical (reference.process (first), process (*p, first));
+
+    p->setPlayConfigDetails (2, 2, 48000.0, 512);
+    p->prepareToPlay (48000.0, 512);
+    reference.changeRate (48000.0);
+
+    const auto second = music (1000, 1000);
+    expectBitIdentical (reference.process (second), process (*p, second));
+}
+
+TEST (SignalPathOutput, NonFiniteInputSpoilsOnlyItsOwnBlock)
+{
+    for (float bad : { std::nanf (""), INFINITY, -INFINITY })
+    {
+        SCOPED_TRACE (bad);
+        auto p = makeProcessor();
+        setParameters (*p, compressingSettings);
+
+        int position = 0;
+        process (*p, music (512, position));
+        position += 512;
+
+        auto spoiled = music (512, position);
+        spoiled.setSample (0, 100, bad);
+        spoiled.setSample (1, 300, bad);
+        process (*p, spoiled);
+        position += 512;
+
+        // A processor that only ever saw the good signal that follows.
+        auto fresh = makeProcessor();
+        setParameters (*fresh, compressingSettings);
+
+        Buffer afterwards, freshOut;
+
+        for (int block = 0; block < 200; ++block, position += 512)
+        {
+            const auto input = music (512, position);
+            afterwards = process (*p, input);
+            freshOut = process (*fresh, input);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_TRUE (std::isfinite (afterwards.getSample (ch, i))) << "block " << block;
+
+            ASSERT_TRUE (std::isfinite (p->inputLevelLeft.load()));
+            ASSERT_TRUE (std::isfinite (p->inputLevelRight.load()));
+            ASSERT_TRUE (std::isfinite (p->meterCompressor->meanGain.load()));
+            ASSERT_TRUE (std::isfinite (p->compressor->meanGain.load()));
+        }
+
+        // Two seconds later the difference has died away.
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_NEAR (afterwards.getSample (ch, i), freshOut.getSample (ch, i), 1e-5f) << i;
+    }
+}
+
+//==============================================================================
+TEST (LowSplitFilter, ButterworthResponseWithMinusThreeDecibelsAtTheCutoff)
+{
+    for (double rate : { 44100.0, 48000.0 })
+    {
+        EXPECT_NEAR (decibels (measuredGain (250.0, rate)), -3.0103, 0.005) << rate;
+
+        for (double frequency : { 0.0, 20.0, 100.0, 400.0, 1000.0, 5000.0 })
+            EXPECT_NEAR (decibels (measuredGain (frequency, rate)), decibels (butterworthGain (frequency, rate)), 0.01)
+                << frequency << " Hz at " << rate;
+    }
+}
+
+TEST (LowSplitFilter, UnityAtZeroHertz)
+{
+    ButterworthLowPass filter;
+    filter.setup (250.0 / 44100.0);
+    std::vector<float> x (44100, 0.75f);
+    filter.process (x.data(), (int) x.size());
+    EXPECT_NEAR (x.back(), 0.75f, 1e-6f);
+}
