@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// Assembles the pictures in a folder the way the editor window shows them,
+// for a person to judge: background, knobs, value texts, meters, switch, glows.
+class PreviewRenderer
+{
+public:
+    struct Scene
+    {
+        float knobs[3];
+        float faders[2];
+        juce::String values[5];
+        float meterLevels[2];   // the meters' display positions, 0..0.9
+        float reduction;
+        bool powerOn;
+        int glowFrames[2];
+    };
+
+    explicit PreviewRenderer (const juce::File& pictureFolder);
+
+    bool isComplete() const;
+    juce::Image render (const Scene& scene) const;
+
+private:
+    static juce::Image frameOf (const juce::Image& strip, int frameHeight, float position, bool lastFrameAtTop);
+    juce::Image load (const char* name) const;
+
+    juce::File folder;
+    juce::Image back, rotdial, vertdial, uvmain, uvred, off, on, glowleft, glowright;
+};
