@@ -314,17 +314,6 @@ void OmbrelaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 }
 
 //==============================================================================
-bool OmbrelaneAudioProcessor::hasEditor() const
-{
-    return false;
-}
-
-juce::AudioProcessorEditor* OmbrelaneAudioProcessor::createEditor()
-{
-    return nullptr;
-}
-
-//==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new OmbrelaneAudioProcessor();

@@ -20,7 +20,7 @@ namespace
 
 // EXPECTATION TO FLIP: after effOpen the editor flag mirrors the processor's
 // hasEditor(). There is no editor yet; set this to true when it lands.
-constexpr bool expectEditorFlag = false;
+constexpr bool expectEditorFlag = true;
 
 constexpr int numParameters = 10;
 constexpr int numPrograms = 10;

@@ -1,0 +1,56 @@
+#include "ImageSlider.h"
+
+ImageSlider::ImageSlider (const juce::String& name)
+    : juce::Slider (name)
+{
+}
+
+ImageSlider::~ImageSlider() = default;
+
+void ImageSlider::setOrientation (SliderOrientation orientation)
+{
+    if (orientation == Rotary)
+        setSliderStyle (juce::Slider::RotaryVerticalDrag);
+}
+
+void ImageSlider::setThumbImage (juce::Image filmStrip)
+{
+    thumb = filmStrip;
+}
+
+void ImageSlider::setDefaultValue (double value)
+{
+    defaultValue = value;
+}
+
+void ImageSlider::mouseDoubleClick (const juce::MouseEvent&)
+{
+    setValue (defaultValue, juce::dontSendNotification);
+
+    // Posted even when the value did not move: the owner hears of every reset.
+    sendChangeMessage();
+}
+
+int ImageSlider::topRowOfCurrentFrame()
+{
+    const double proportion = valueToProportionOfLength (getValue());
+    const int frameCount = thumb.getHeight() / frameHeight;
+    const int frame = (int) ((double) frameCount * proportion);
+    const int row = frame * frameHeight;
+
+    // The top of the range lands one frame past a strip of whole frames.
+    return row == thumb.getHeight() ? row - frameHeight : row;
+}
+
+void ImageSlider::paint (juce::Graphics& g)
+{
+    if (thumb.isNull() || frameHeight <= 0)
+        return;
+
+    const int width = thumb.getWidth();
+    const int height = thumb.getHeight();
+
+    // The whole strip from the frame's top row on; the bounds cut it after one frame.
+    g.setOpacity (1.0f);
+    g.drawImage (thumb, 0, 0, width, height, 0, topRowOfCurrentFrame(), width, height, false);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ImageSlider.h"
+
+/** The editor's knob: an ImageSlider with a small label of its own. Every
+    value change the user makes (turning, or a double-click reset) is
+    announced by one change message from the dial; setDialValue shows a value
+    from elsewhere without any message. */
+class rotaryDial : public juce::Component,
+                   public juce::Slider::Listener,
+                   public juce::ChangeBroadcaster,
+                   public juce::ChangeListener
+{
+public:
+    rotaryDial (juce::Image filmStrip, int frameSizeInPixels, int labelXOffset, int labelYOffset, int labelTextMode);
+    ~rotaryDial() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void sliderValueChanged (juce::Slider*) override;
+
+    void setDialValue (double value);
+    void updateLabel();
+
+    ImageSlider* slider = nullptr;
+    juce::Label* label = nullptr;
+    int frameSize;
+    int labelX;
+    int labelY;
+    int labelMode;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (rotaryDial)
+};
