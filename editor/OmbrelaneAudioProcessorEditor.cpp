@@ -169,6 +169,15 @@ void OmbrelaneAudioProcessorEditor::resized()
 }
 
 //==============================================================================
+std::array<OmbrelaneAudioProcessorEditor::DialRow, 5> OmbrelaneAudioProcessorEditor::dialRows() const
+{
+    return { { { dial0, lab0, ratioParam,      ValueTexts::ratio },
+               { dial1, lab1, thresholdParam,  ValueTexts::threshold },
+               { dial2, lab2, makeUpGainParam, ValueTexts::makeUpGain },
+               { dial3, lab3, attackParam,     ValueTexts::attack },
+               { dial4, lab4, releaseParam,    ValueTexts::release } } };
+}
+
 void OmbrelaneAudioProcessorEditor::updateParametersFromFilter()
 {
     auto& engine = getProcessor();
@@ -181,44 +190,30 @@ void OmbrelaneAudioProcessorEditor::updateParametersFromFilter()
             values[i] = engine.getParameter (i);
     }
 
-    lab0->setText (ValueTexts::ratio (values[ratioParam]), juce::dontSendNotification);
-    dial0->setDialValue ((double) values[ratioParam]);
-    engine.applyParameterToEngine (ratioParam, values[ratioParam]);
-
-    lab1->setText (ValueTexts::threshold (values[thresholdParam]), juce::dontSendNotification);
-    dial1->setDialValue ((double) values[thresholdParam]);
-    engine.applyParameterToEngine (thresholdParam, values[thresholdParam]);
-
-    lab2->setText (ValueTexts::makeUpGain (values[makeUpGainParam]), juce::dontSendNotification);
-    dial2->setDialValue ((double) values[makeUpGainParam]);
-    engine.applyParameterToEngine (makeUpGainParam, values[makeUpGainParam]);
-
-    lab3->setText (ValueTexts::attack (values[attackParam]), juce::dontSendNotification);
-    dial3->setDialValue ((double) values[attackParam]);
-    engine.applyParameterToEngine (attackParam, values[attackParam]);
-
-    lab4->setText (ValueTexts::release (values[releaseParam]), juce::dontSendNotification);
-    dial4->setDialValue ((double) values[releaseParam]);
-    engine.applyParameterToEngine (releaseParam, values[releaseParam]);
+    for (const auto& row : dialRows())
+    {
+        const float v = values[row.parameter];
+        row.label->setText (row.text (v), juce::dontSendNotification);
+        row.dial->setDialValue ((double) v);
+        engine.applyParameterToEngine (row.parameter, v);
+    }
 
     onOffButton->setToggleState (values[mainOnOffParam] > 0.0f, juce::dontSendNotification);
 }
 
 void OmbrelaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    const std::pair<rotaryDial*, void (OmbrelaneAudioProcessorEditor::*) (float)> gestures[] = {
-        { dial0, &OmbrelaneAudioProcessorEditor::ratioGesture },
-        { dial1, &OmbrelaneAudioProcessorEditor::thresholdGesture },
-        { dial2, &OmbrelaneAudioProcessorEditor::makeUpGainGesture },
-        { dial3, &OmbrelaneAudioProcessorEditor::attackGesture },
-        { dial4, &OmbrelaneAudioProcessorEditor::releaseGesture },
-    };
-
-    for (auto& [dial, gesture] : gestures)
+    for (const auto& row : dialRows())
     {
-        if (source == static_cast<juce::ChangeBroadcaster*> (dial))
+        if (source == static_cast<juce::ChangeBroadcaster*> (row.dial))
         {
-            (this->*gesture) ((float) dial->slider->getValue());
+            const auto v = (float) row.dial->slider->getValue();
+
+            if (row.parameter == ratioParam)
+                ratioGesture (v);
+            else
+                dialGesture (row, v);
+
             return;
         }
     }
@@ -228,54 +223,36 @@ void OmbrelaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcas
 
 void OmbrelaneAudioProcessorEditor::ratioGesture (float v)
 {
-    auto& engine = getProcessor();
+    // Beyond its limits the Ratio dial reports the limit value with a fixed text.
+    const bool below = v < ratioLowest;
+    const bool above = v > ratioHighest;
+    const float reported = below ? ratioLowest : (above ? ratioReportedAbove : v);
 
-    if (v < ratioLowest)
-    {
-        lab0->setText (ValueTexts::ratioBelowRange, juce::dontSendNotification);
-        engine.setParameterNotifyingHost (ratioParam, ratioLowest);
-        engine.applyParameterToEngine (ratioParam, ratioLowest);
-    }
-    else if (v > ratioHighest)
-    {
-        lab0->setText (ValueTexts::ratioAboveRange, juce::dontSendNotification);
-        engine.setParameterNotifyingHost (ratioParam, ratioReportedAbove);
-        engine.applyParameterToEngine (ratioParam, ratioReportedAbove);
-    }
-    else
-    {
-        engine.setParameterNotifyingHost (ratioParam, v);
+    if (below || above)
+        lab0->setText (below ? ValueTexts::ratioBelowRange : ValueTexts::ratioAboveRange, juce::dontSendNotification);
+
+    getProcessor().setParameterNotifyingHost (ratioParam, reported);
+
+    if (! (below || above))
         lab0->setText (ValueTexts::ratio (v), juce::dontSendNotification);
-        engine.applyParameterToEngine (ratioParam, v);
-    }
+
+    getProcessor().applyParameterToEngine (ratioParam, reported);
 }
 
-void OmbrelaneAudioProcessorEditor::thresholdGesture (float v)
+void OmbrelaneAudioProcessorEditor::dialGesture (const DialRow& row, float v)
 {
-    lab1->setText (ValueTexts::threshold (v), juce::dontSendNotification);
-    getProcessor().setParameterNotifyingHost (thresholdParam, v);
-    getProcessor().applyParameterToEngine (thresholdParam, v);
-}
+    // The threshold text changes before the host hears of the change, the others after.
+    const bool textFirst = row.parameter == thresholdParam;
 
-void OmbrelaneAudioProcessorEditor::makeUpGainGesture (float v)
-{
-    getProcessor().setParameterNotifyingHost (makeUpGainParam, v);
-    lab2->setText (ValueTexts::makeUpGain (v), juce::dontSendNotification);
-    getProcessor().applyParameterToEngine (makeUpGainParam, v);
-}
+    if (textFirst)
+        row.label->setText (row.text (v), juce::dontSendNotification);
 
-void OmbrelaneAudioProcessorEditor::attackGesture (float v)
-{
-    getProcessor().setParameterNotifyingHost (attackParam, v);
-    lab3->setText (ValueTexts::attack (v), juce::dontSendNotification);
-    getProcessor().applyParameterToEngine (attackParam, v);
-}
+    getProcessor().setParameterNotifyingHost (row.parameter, v);
 
-void OmbrelaneAudioProcessorEditor::releaseGesture (float v)
-{
-    getProcessor().setParameterNotifyingHost (releaseParam, v);
-    lab4->setText (ValueTexts::release (v), juce::dontSendNotification);
-    getProcessor().applyParameterToEngine (releaseParam, v);
+    if (! textFirst)
+        row.label->setText (row.text (v), juce::dontSendNotification);
+
+    getProcessor().applyParameterToEngine (row.parameter, v);
 }
 
 void OmbrelaneAudioProcessorEditor::buttonClicked (juce::Button* button)

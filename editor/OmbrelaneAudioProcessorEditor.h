@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+
 #include "OmbrelaneAudioProcessor.h"
 #include "imageAnimator.h"
 #include "imageAnimator2.h"
@@ -58,11 +60,19 @@ private:
     imageAnimator2* addGlow (const char* strip, int stripSize, juce::Rectangle<int> bounds);
     void addOnOffButton();
 
+    struct DialRow
+    {
+        rotaryDial* dial;
+        juce::Label* label;
+        int parameter;
+        juce::String (*text) (float);
+    };
+
+    /** Dials 0 to 4 with their value labels, parameters and value texts. */
+    std::array<DialRow, 5> dialRows() const;
+
     void ratioGesture (float v);
-    void thresholdGesture (float v);
-    void makeUpGainGesture (float v);
-    void attackGesture (float v);
-    void releaseGesture (float v);
+    void dialGesture (const DialRow& row, float v);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OmbrelaneAudioProcessorEditor)
 };
