@@ -299,8 +299,8 @@ TEST (EditorSnapshot, PaintsWithoutADisplay)
     EXPECT_EQ (snapshot.getWidth(), 720);
     EXPECT_EQ (snapshot.getHeight(), 582);
 
-    // For a person to look at: the editor as it opens.
-    juce::FileOutputStream out (juce::File::getCurrentWorkingDirectory().getChildFile ("editor-snapshot.png"));
+    // For a person to look at: the editor as it opens, beside the test program in the build folder.
+    juce::FileOutputStream out (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile ("editor-snapshot.png"));
     if (out.openedOk())
     {
         out.setPosition (0);
