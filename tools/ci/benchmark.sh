@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Benchmark stage (informational): builds the processing benchmark in Release
+# (generic x86-64) in build-benchmark, prints processBlock's cost per stereo
+# frame at 64, 512 and 4096 samples next to a memcpy of the same buffers, and,
+# when valgrind is available, callgrind's instruction count per stereo frame at
+# 512 samples. Targets: <= 10 ns and about 120 instructions per stereo frame at
+# 512, within 10 % from 64 to 4096. Fails only if the benchmark cannot be built
+# or crashes.
+# Run from the repository root: bash tools/ci/benchmark.sh
+set -euo pipefail
+
+ROOT="$(pwd)"
+JOBS="${OMBRELANE_JOBS:-3}"
+BUILD="$ROOT/build-benchmark"
+
+if [ ! -f "$ROOT/CMakeLists.txt" ] || [ ! -d "$ROOT/engine" ]; then
+    echo "benchmark: run this from the repository root" >&2
+    exit 2
+fi
+
+if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends \
+        cmake g++ pkg-config juce-modules-source >/dev/null
+    # Only for the instruction count; the stage goes on without it.
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends valgrind >/dev/null 2>&1 \
+        || echo "   note: valgrind could not be installed; no instruction count"
+fi
+
+echo "== configure build-benchmark (Release)"
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release \
+    -DOMBRELANE_BUILD_BENCHMARKS=ON -DOMBRELANE_BUILD_TESTS=OFF >"$BUILD.configure.log" 2>&1 \
+    || { cat "$BUILD.configure.log"; exit 1; }
+echo "== build ombrelane_bench"
+cmake --build "$BUILD" -j "$JOBS" --target ombrelane_bench >"$BUILD.build.log" 2>&1 \
+    || { tail -n 80 "$BUILD.build.log"; exit 1; }
+
+BENCH="$(find "$BUILD" -type f -name ombrelane_bench -perm -u+x | head -n 1)"
+
+echo "== timings (CPU: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'))"
+"$BENCH"
+
+if command -v valgrind >/dev/null; then
+    echo "== callgrind: instructions per stereo frame inside processBlock, 512-sample blocks"
+    count () {
+        local blocks="$1" out="$BUILD/callgrind.$1.out"
+        valgrind --tool=callgrind --callgrind-out-file="$out" \
+            --toggle-collect='OmbrelaneAudioProcessor::processBlock*' \
+            "$BENCH" --blocks "$blocks" --size 512 >/dev/null 2>&1
+        grep -E '^(summary|totals):' "$out" | head -n 1 | awk '{ print $2 }'
+    }
+    small=$(count 100)
+    large=$(count 1100)
+    # The difference leaves out the first blocks' one-off costs.
+    awk -v a="$small" -v b="$large" 'BEGIN { printf "   %.1f instructions per stereo frame (%d blocks of 512 measured)\n", (b - a) / (1000 * 512), 1000 }'
+else
+    echo "   valgrind not available: no instruction count"
+fi
+echo "benchmark: done"

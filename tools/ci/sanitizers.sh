@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Sanitizer stage.
+#  1. build-tsan: everything (JUCE included) with ThreadSanitizer; runs the
+#     concurrency stress test and the engine tests. Any report fails the stage.
+#  2. build-asan: everything with AddressSanitizer + UndefinedBehaviorSanitizer;
+#     runs the whole ctest suite. Any report fails the stage.
+# Run from the repository root: bash tools/ci/sanitizers.sh
+set -euo pipefail
+
+ROOT="$(pwd)"
+JOBS="${OMBRELANE_JOBS:-3}"
+
+if [ ! -f "$ROOT/CMakeLists.txt" ] || [ ! -d "$ROOT/engine" ]; then
+    echo "sanitizers: run this from the repository root" >&2
+    exit 2
+fi
+
+if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+    # The sanitizer runtimes come with g++ (libtsan2, libasan8, libubsan1); make sure they are there.
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends \
+        cmake g++ pkg-config juce-modules-source libgtest-dev libtsan2 libasan8 libubsan1 >/dev/null
+fi
+
+SUPPRESSIONS="$ROOT/tests/stress/tsan.supp"
+
+# Addresses are not randomised for the sanitized runs: with a large mmap
+# randomisation the sanitizers' fixed shadow layout can be hit by a mapping.
+NORAND=()
+if command -v setarch >/dev/null && setarch "$(uname -m)" -R true 2>/dev/null; then
+    NORAND=(setarch "$(uname -m)" -R)
+fi
+
+configure_and_build () {
+    local dir="$1" sanitizers="$2"; shift 2
+    echo "== configure $dir (-fsanitize=$sanitizers)"
+    cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DOMBRELANE_SANITIZERS="$sanitizers" -DOMBRELANE_BUILD_TESTS=ON >"$ROOT/$dir.configure.log" 2>&1 \
+        || { cat "$ROOT/$dir.configure.log"; return 1; }
+    echo "== build $dir: $*"
+    cmake --build "$ROOT/$dir" -j "$JOBS" --target "$@" >"$ROOT/$dir.build.log" 2>&1 \
+        || { tail -n 80 "$ROOT/$dir.build.log"; return 1; }
+}
+
+status=0
+
+#------------------------------------------------------------------------------
+# ThreadSanitizer
+configure_and_build build-tsan thread ombrelane_stress_tests ombrelane_engine_tests
+
+TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadlock_stack=1 history_size=4"
+if [ -f "$SUPPRESSIONS" ]; then
+    TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$SUPPRESSIONS"
+fi
+export TSAN_OPTIONS
+
+for exe in ombrelane_stress_tests ombrelane_engine_tests; do
+    bin="$(find "$ROOT/build-tsan" -type f -name "$exe" -perm -u+x | head -n 1)"
+    if [ -z "$bin" ]; then
+        echo "FAIL: $exe was not built in build-tsan"; status=1; continue
+    fi
+    log="$ROOT/build-tsan/$exe.tsan.log"
+    echo "== ThreadSanitizer: $exe (checks: no data race, no lock-order inversion, tests pass)"
+    start=$(date +%s)
+    if "${NORAND[@]}" "$bin" --gtest_brief=1 >"$log" 2>&1 && ! grep -q "WARNING: ThreadSanitizer" "$log"; then
+        echo "   clean ($(( $(date +%s) - start )) s)"
+    else
+        echo "FAIL: $exe under ThreadSanitizer"; tail -n 120 "$log"; status=1
+    fi
+done
+
+#------------------------------------------------------------------------------
+# AddressSanitizer + UndefinedBehaviorSanitizer
+configure_and_build build-asan address,undefined all
+
+export ASAN_OPTIONS="halt_on_error=1 abort_on_error=0 detect_leaks=1 detect_stack_use_after_return=1 strict_string_checks=1 check_initialization_order=1"
+export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
+
+# LeakSanitizer needs ptrace; where a container forbids it, run without leak checks rather than fail spuriously.
+probe="$(find "$ROOT/build-asan" -type f -name ombrelane_engine_tests -perm -u+x | head -n 1)"
+if [ -n "$probe" ] && ! "${NORAND[@]}" "$probe" --gtest_filter=NoSuchTest >/dev/null 2>&1; then
+    echo "   note: LeakSanitizer cannot run here; leak checks are off"
+    ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}"
+fi
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer: the whole ctest suite"
+log="$ROOT/build-asan/ctest.asan.log"
+if (cd "$ROOT/build-asan" && "${NORAND[@]}" ctest --output-on-failure -j "$JOBS" --timeout 300) >"$log" 2>&1 \
+    && ! grep -qE "ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:" "$log"; then
+    grep -E "tests passed|Total Test time" "$log" | sed 's/^/   /'
+else
+    echo "FAIL: ctest under AddressSanitizer + UndefinedBehaviorSanitizer"; tail -n 150 "$log"; status=1
+fi
+
+if [ "$status" = 0 ]; then
+    echo "sanitizers: PASS"
+else
+    echo "sanitizers: FAIL"
+fi
+exit "$status"
