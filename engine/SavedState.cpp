@@ -1,9 +1,6 @@
 #include "SavedState.h"
 #include "ParameterText.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
-
-#include <cstring>
+#include "StateXmlReader.h"
 
 namespace SavedState
 {
@@ -22,111 +19,29 @@ namespace
         return c != 0 && juce::CharPointer_ASCII (" @!#$%'()*+,-./:;=?[\\]_{|}~").indexOf (c) >= 0;
     }
 
-    /** True when the text, after what may precede its root element (white space,
-        declaration, comments, document type), holds the root's whole start tag.
-        JUCE's parser returns the element read so far when the text ends inside
-        the start tag, so a block cut between two attributes would otherwise load. */
-    bool hasCompleteStartTag (const juce::String& text)
+    /** The root element of a block, or nothing when the block is not good.
+        The framing is that of juce::AudioProcessor::copyXmlToBinary; the text
+        is read by a reader that is safe on any bytes. */
+    std::optional<StateXmlReader::Element> parseBlock (const void* data, int sizeInBytes)
     {
-        auto t = text.getCharPointer();
-
-        auto skipPast = [&t] (const char* end)
-        {
-            const int index = t.indexOf (juce::CharPointer_ASCII (end));
-
-            if (index < 0)
-                return false;
-
-            t += index + (int) std::strlen (end);
-            return true;
-        };
-
-        for (;;)
-        {
-            t.incrementToEndOfWhitespace();
-
-            if (t.compareUpTo (juce::CharPointer_ASCII ("<?"), 2) == 0)
-            {
-                if (! skipPast ("?>"))
-                    return false;
-            }
-            else if (t.compareUpTo (juce::CharPointer_ASCII ("<!--"), 4) == 0)
-            {
-                if (! skipPast ("-->"))
-                    return false;
-            }
-            else if (t.compareUpTo (juce::CharPointer_ASCII ("<!"), 2) == 0)
-            {
-                // A document type, possibly with nested declarations.
-                ++t;
-
-                for (int depth = 1; depth > 0;)
-                {
-                    const auto c = t.getAndAdvance();
-
-                    if (c == 0)
-                        return false;
-
-                    depth += c == '<' ? 1 : (c == '>' ? -1 : 0);
-                }
-            }
-            else
-            {
-                break;
-            }
-        }
-
-        if (*t != '<')
-            return false;
-
-        juce::juce_wchar quote = 0;
-
-        for (++t; ! t.isEmpty(); ++t)
-        {
-            const auto c = *t;
-
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-            {
-                quote = c;
-            }
-            else if (c == '>')
-            {
-                return true;
-            }
-        }
-
-        return false;
-    }
-
-    /** The root element of a block, or nothing when the block is not good. */
-    std::unique_ptr<juce::XmlElement> parseBlock (const void* data, int sizeInBytes)
-    {
-        auto element = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
-
-        if (element == nullptr)
+        if (data == nullptr || sizeInBytes < 9 || juce::ByteOrder::littleEndianInt (data) != magic)
             return {};
 
-        // Same framing as getXmlFromBinary, which has just accepted it.
         const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-        const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
 
-        if (! hasCompleteStartTag (text))
+        if (length <= 0)
             return {};
 
-        return element;
+        const auto* text = static_cast<const char*> (data) + 8;
+        return StateXmlReader::readRoot (std::string_view (text, (size_t) juce::jmin (sizeInBytes - 8, length)));
     }
 
     /** The value of the first attribute of that name, names compared ignoring case. */
-    const juce::String* findAttribute (const juce::XmlElement& element, const juce::String& name)
+    const juce::String* findAttribute (const StateXmlReader::Element& element, const juce::String& name)
     {
-        for (int i = 0; i < element.getNumAttributes(); ++i)
-            if (element.getAttributeName (i).equalsIgnoreCase (name))
-                return &element.getAttributeValue (i);
+        for (const auto& attribute : element.attributes)
+            if (attribute.name.equalsIgnoreCase (name))
+                return &attribute.value;
 
         return nullptr;
     }
@@ -194,7 +109,7 @@ bool read (const void* data, int sizeInBytes, myPrograms& bank)
 {
     const auto element = parseBlock (data, sizeInBytes);
 
-    if (element == nullptr || ! element->getTagName().equalsIgnoreCase (rootTag))
+    if (! element.has_value() || ! element->tag.equalsIgnoreCase (rootTag))
         return false;
 
     for (int p = 0; p < myPrograms::numPrograms; ++p)
@@ -204,7 +119,7 @@ bool read (const void* data, int sizeInBytes, myPrograms& bank)
 
         for (int j = 0; j < myPrograms::numValues; ++j)
             if (auto* value = findAttribute (*element, valueAttribute (p, j)))
-                bank.setValue (p, j, (float) value->getDoubleValue());
+                bank.setValue (p, j, (float) readStateNumber (*value));
     }
 
     return true;

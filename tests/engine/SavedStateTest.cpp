@@ -108,6 +108,28 @@ namespace
         p.setCurrentProgram (2);
     }
 
+    /** The text frame() puts in a block, followed by raw bytes that are not valid UTF-8. */
+    Bytes operator+ (Bytes block, const Bytes& tail)
+    {
+        block.resize (block.size() - 2);
+        block.insert (block.end(), tail.begin(), tail.end());
+        putLittleEndian (block, 4, (juce::uint32) (block.size() - 8));
+        block.insert (block.end(), 2, 0);
+        return block;
+    }
+
+    /** A text on which JUCE's XML parser never returned. */
+    Bytes hangingBlock()
+    {
+        juce::MemoryOutputStream text;
+        juce::Base64::convertFromBase64 (text,
+            "PA1vZmxvYXRzMGUzMWUzOD4Nby8+ZmxvYWxvYXRzMTA9IjAuMjAwMDAwMDAzIyBwZ19mbG9hdDw/eG1sIHZlcnNpb249IjEuMCIg"
+            "ZW5jb2Rpbmc9IlVURi04Ij8+czExPSIxIiBwZ19mbG9hdDEyPSIwAQAAA19mbG9hdHMxODAwMDAwMDA3IiYgcGdfZmxvYXQmcXVv"
+            "dCI7NSBmcGdfLi8+bG9hdDE=");
+        const auto* bytes = static_cast<const unsigned char*> (text.getData());
+        return frame ({}) + Bytes (bytes, bytes + text.getDataSize());
+    }
+
     float storedValue (const char* valueText)
     {
         OmbrelaneAudioProcessor p;
@@ -272,6 +294,12 @@ TEST (SavedStateReading, BadBlocksChangeNothingAndPostNothing)
         { "another root tag",   frame ("<OTHERSETTINGS pname0=\"x\" pg_floats00=\"0.7\"/>") },
         { "not XML",            frame ("pname0=\"x\"") },
         { "unclosed child",     frame ("<MYPLUGINSETTINGS pname0=\"x\"><child>") },
+        { "mismatched end tag", frame ("<MYPLUGINSETTINGS pname0=\"x\"><child></other></MYPLUGINSETTINGS>") },
+        { "unknown reference",  frame ("<MYPLUGINSETTINGS pname0=\"&nbsp;\"/>") },
+        { "cut reference",      frame ("<MYPLUGINSETTINGS pname0=\"&#x1F6") },
+        { "invalid UTF-8",      frame (juce::String::fromUTF8 ("<MYPLUGINSETTINGS pname0=\"")) + Bytes { 0xff, 0xfe, '"', '/', '>' } },
+        { "cut UTF-8",          frame (juce::String::fromUTF8 ("<MYPLUGINSETTINGS pname0=\"")) + Bytes { 0xf0, 0x9f } },
+        { "text that hung JUCE's parser", hangingBlock() },
     };
 
     OmbrelaneAudioProcessor p;
@@ -317,6 +345,10 @@ TEST (SavedStateReading, AcceptedForms)
         { "document type",           "<!DOCTYPE MYPLUGINSETTINGS [<!ELEMENT MYPLUGINSETTINGS EMPTY>]><MYPLUGINSETTINGS pname1=\"read\"/>" },
         { "children and text",       "<MYPLUGINSETTINGS pname1=\"read\"><extra a=\"1\"/>text</MYPLUGINSETTINGS>" },
         { "first of two equal names", "<MYPLUGINSETTINGS pname1=\"read\" PNAME1=\"second\"/>" },
+        { "references in a value",   "<MYPLUGINSETTINGS pname1=\"r&#101;&#x61;d\"/>" },
+        { "comments, CDATA and instructions inside",
+          "<MYPLUGINSETTINGS pname1=\"read\"><!-- x --><![CDATA[</MYPLUGINSETTINGS>]]><?p ?></MYPLUGINSETTINGS>" },
+        { "comments and text after the element", "<MYPLUGINSETTINGS pname1=\"read\"/>\n<!-- end -->" },
     };
 
     for (const auto& [what, text] : cases)
@@ -373,6 +405,7 @@ TEST (SavedStateReading, NumberTexts)
         { "", 0.0f },             { "  0.25", 0.25f },      { "-0.75", -0.75f },     { "+2", 2.0f },
         { "1e3", 1000.0f },       { "2.5E-1", 0.25f },      { "inf", INFINITY },     { "-INF", -INFINITY },
         { "Infinity", INFINITY }, { "na", 0.0f },           { "0.200000003", 0.2f }, { ".5", 0.5f },
+        { "1e99999999999", INFINITY }, { "-1e99999999999", -INFINITY }, { "1e-99999999999", 0.0f },
     };
 
     for (const auto& [text, expected] : cases)

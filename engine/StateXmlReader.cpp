@@ -1,0 +1,620 @@
+#include "StateXmlReader.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace
+{
+    /** The length in bytes of the character that starts at text[pos], which
+        is stored in c; 0 when the bytes there are not valid UTF-8 (overlong
+        forms, surrogates and values above 0x10FFFF included). */
+    size_t decodeUtf8 (std::string_view text, size_t pos, juce::juce_wchar& c)
+    {
+        const auto first = (juce::uint32) (unsigned char) text[pos];
+
+        if (first < 0x80)
+        {
+            c = (juce::juce_wchar) first;
+            return 1;
+        }
+
+        size_t length;
+        juce::uint32 code, smallest;
+
+        if ((first & 0xe0) == 0xc0)       { length = 2; code = first & 0x1f; smallest = 0x80; }
+        else if ((first & 0xf0) == 0xe0)  { length = 3; code = first & 0x0f; smallest = 0x800; }
+        else if ((first & 0xf8) == 0xf0)  { length = 4; code = first & 0x07; smallest = 0x10000; }
+        else                              return 0;
+
+        if (text.size() - pos < length)
+            return 0;
+
+        for (size_t i = 1; i < length; ++i)
+        {
+            const auto next = (juce::uint32) (unsigned char) text[pos + i];
+
+            if ((next & 0xc0) != 0x80)
+                return 0;
+
+            code = (code << 6) | (next & 0x3f);
+        }
+
+        if (code < smallest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return 0;
+
+        c = (juce::juce_wchar) code;
+        return length;
+    }
+
+    bool isValidUtf8 (std::string_view text)
+    {
+        juce::juce_wchar c;
+
+        for (size_t pos = 0; pos < text.size();)
+        {
+            const auto length = decodeUtf8 (text, pos, c);
+
+            if (length == 0)
+                return false;
+
+            pos += length;
+        }
+
+        return true;
+    }
+
+    void appendUtf8 (std::string& out, juce::uint32 c)
+    {
+        if (c < 0x80)
+        {
+            out += (char) c;
+        }
+        else if (c < 0x800)
+        {
+            out += (char) (0xc0 | (c >> 6));
+            out += (char) (0x80 | (c & 0x3f));
+        }
+        else if (c < 0x10000)
+        {
+            out += (char) (0xe0 | (c >> 12));
+            out += (char) (0x80 | ((c >> 6) & 0x3f));
+            out += (char) (0x80 | (c & 0x3f));
+        }
+        else
+        {
+            out += (char) (0xf0 | (c >> 18));
+            out += (char) (0x80 | ((c >> 12) & 0x3f));
+            out += (char) (0x80 | ((c >> 6) & 0x3f));
+            out += (char) (0x80 | (c & 0x3f));
+        }
+    }
+
+    bool isNameStartChar (juce::juce_wchar c)
+    {
+        if (c < 0x80)
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+
+        return (c >= 0xc0 && c <= 0xd6) || (c >= 0xd8 && c <= 0xf6) || (c >= 0xf8 && c <= 0x2ff)
+            || (c >= 0x370 && c <= 0x37d) || (c >= 0x37f && c <= 0x1fff) || (c >= 0x200c && c <= 0x200d)
+            || (c >= 0x2070 && c <= 0x218f) || (c >= 0x2c00 && c <= 0x2fef) || (c >= 0x3001 && c <= 0xd7ff)
+            || (c >= 0xf900 && c <= 0xfdcf) || (c >= 0xfdf0 && c <= 0xfffd) || (c >= 0x10000 && c <= 0xeffff);
+    }
+
+    bool isNameChar (juce::juce_wchar c)
+    {
+        return isNameStartChar (c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xb7
+            || (c >= 0x300 && c <= 0x36f) || (c >= 0x203f && c <= 0x2040);
+    }
+
+    /** A character that a reference may stand for. Control characters are
+        allowed because the writer refers to every one a program name may hold. */
+    bool isReferableChar (juce::uint32 c)
+    {
+        return c != 0 && c <= 0x10ffff && ! (c >= 0xd800 && c <= 0xdfff);
+    }
+
+    int digitValue (char c, bool hexadecimal)
+    {
+        if (c >= '0' && c <= '9')                  return c - '0';
+        if (! hexadecimal)                         return -1;
+        if (c >= 'a' && c <= 'f')                  return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')                  return c - 'A' + 10;
+        return -1;
+    }
+
+    juce::String toString (std::string_view utf8)
+    {
+        return juce::String::fromUTF8 (utf8.data(), (int) utf8.size());
+    }
+}
+
+//==============================================================================
+std::optional<StateXmlReader::Element> StateXmlReader::readRoot (std::string_view text)
+{
+    // Like the C string JUCE's parser reads, the text ends at its first 0 byte.
+    text = text.substr (0, text.find ('\0'));
+
+    if (! isValidUtf8 (text))
+        return {};
+
+    StateXmlReader reader (text);
+
+    if (! reader.skipProlog())
+        return {};
+
+    Element root;
+    std::string_view name;
+    bool isEmpty = false;
+
+    if (! reader.readStartTag (name, isEmpty, &root))
+        return {};
+
+    if (! isEmpty && ! reader.readContent (name))
+        return {};
+
+    root.tag = toString (name);
+    return root;
+}
+
+bool StateXmlReader::skipProlog()
+{
+    bool documentTypeSeen = false;
+
+    for (;;)
+    {
+        skipWhiteSpace();
+
+        if (startsWith ("<?"))
+        {
+            pos += 2;
+
+            if (! skipPast ("?>"))
+                return false;
+        }
+        else if (startsWith ("<!--"))
+        {
+            pos += 4;
+
+            if (! skipPast ("-->"))
+                return false;
+        }
+        else if (! documentTypeSeen && startsWith ("<!DOCTYPE"))
+        {
+            documentTypeSeen = true;
+            pos += 9;
+
+            if (! skipDocumentType())
+                return false;
+        }
+        else
+        {
+            return startsWith ("<");
+        }
+    }
+}
+
+bool StateXmlReader::skipDocumentType()
+{
+    bool inInternalSubset = false;
+
+    while (pos < text.size())
+    {
+        const char c = text[pos];
+
+        if (c == '"' || c == '\'')
+        {
+            const auto end = text.find (c, pos + 1);
+
+            if (end == std::string_view::npos)
+                return false;
+
+            pos = end + 1;
+        }
+        else if (inInternalSubset && startsWith ("<!--"))
+        {
+            pos += 4;
+
+            if (! skipPast ("-->"))
+                return false;
+        }
+        else if (inInternalSubset && startsWith ("<?"))
+        {
+            pos += 2;
+
+            if (! skipPast ("?>"))
+                return false;
+        }
+        else
+        {
+            ++pos;
+
+            if (c == '[' && ! inInternalSubset)       inInternalSubset = true;
+            else if (c == ']' && inInternalSubset)    inInternalSubset = false;
+            else if (c == '>' && ! inInternalSubset)  return true;
+        }
+    }
+
+    return false;
+}
+
+bool StateXmlReader::readStartTag (std::string_view& name, bool& isEmpty, Element* keep)
+{
+    ++pos; // '<'
+
+    if (! readName (name))
+        return false;
+
+    for (;;)
+    {
+        const auto beforeWhiteSpace = pos;
+        skipWhiteSpace();
+
+        if (startsWith ("/>"))
+        {
+            pos += 2;
+            isEmpty = true;
+            return true;
+        }
+
+        if (startsWith (">"))
+        {
+            ++pos;
+            isEmpty = false;
+            return true;
+        }
+
+        std::string_view attributeName;
+
+        if (pos == beforeWhiteSpace || ! readName (attributeName))
+            return false;
+
+        skipWhiteSpace();
+
+        if (! startsWith ("="))
+            return false;
+
+        ++pos;
+        skipWhiteSpace();
+
+        if (keep == nullptr)
+        {
+            if (! readAttributeValue (nullptr))
+                return false;
+
+            continue;
+        }
+
+        std::string value;
+
+        if (! readAttributeValue (&value))
+            return false;
+
+        keep->attributes.push_back ({ toString (attributeName), toString (value) });
+    }
+}
+
+bool StateXmlReader::readAttributeValue (std::string* value)
+{
+    if (! startsWith ("\"") && ! startsWith ("'"))
+        return false;
+
+    const char quote = text[pos++];
+
+    while (pos < text.size())
+    {
+        const char c = text[pos];
+
+        if (c == quote)
+        {
+            ++pos;
+            return true;
+        }
+
+        if (c == '<')
+            return false;
+
+        if (c == '&')
+        {
+            if (! readReference (value))
+                return false;
+        }
+        else
+        {
+            if (value != nullptr)
+                *value += c;
+
+            ++pos;
+        }
+    }
+
+    return false;
+}
+
+bool StateXmlReader::readReference (std::string* value)
+{
+    ++pos; // '&'
+
+    if (startsWith ("#"))
+    {
+        ++pos;
+        const bool hexadecimal = startsWith ("x");
+
+        if (hexadecimal)
+            ++pos;
+
+        juce::uint32 code = 0;
+        const auto firstDigit = pos;
+
+        for (; pos < text.size(); ++pos)
+        {
+            const int digit = digitValue (text[pos], hexadecimal);
+
+            if (digit < 0)
+                break;
+
+            code = code * (hexadecimal ? 16u : 10u) + (juce::uint32) digit;
+
+            if (code > 0x10ffff)
+                return false;
+        }
+
+        if (pos == firstDigit || ! startsWith (";") || ! isReferableChar (code))
+            return false;
+
+        ++pos;
+
+        if (value != nullptr)
+            appendUtf8 (*value, code);
+
+        return true;
+    }
+
+    static constexpr std::pair<std::string_view, char> namedReferences[] = {
+        { "amp;", '&' }, { "lt;", '<' }, { "gt;", '>' }, { "quot;", '"' }, { "apos;", '\'' }
+    };
+
+    for (const auto& [name, character] : namedReferences)
+    {
+        if (startsWith (name))
+        {
+            pos += name.size();
+
+            if (value != nullptr)
+                *value += character;
+
+            return true;
+        }
+    }
+
+    return false;
+}
+
+bool StateXmlReader::readContent (std::string_view rootName)
+{
+    // The names of the elements still open, innermost last: nesting costs no stack.
+    std::vector<std::string_view> open { rootName };
+
+    while (! open.empty())
+    {
+        if (pos >= text.size())
+            return false;
+
+        bool ok = true;
+
+        if (text[pos] == '&')
+        {
+            ok = readReference (nullptr);
+        }
+        else if (text[pos] != '<')
+        {
+            ++pos;
+        }
+        else if (startsWith ("</"))
+        {
+            ok = readEndTag (open.back());
+            open.pop_back();
+        }
+        else if (startsWith ("<!--"))
+        {
+            pos += 4;
+            ok = skipPast ("-->");
+        }
+        else if (startsWith ("<![CDATA["))
+        {
+            pos += 9;
+            ok = skipPast ("]]>");
+        }
+        else if (startsWith ("<?"))
+        {
+            pos += 2;
+            ok = skipPast ("?>");
+        }
+        else
+        {
+            std::string_view name;
+            bool isEmpty = false;
+            ok = readStartTag (name, isEmpty, nullptr);
+
+            if (ok && ! isEmpty)
+                open.push_back (name);
+        }
+
+        if (! ok)
+            return false;
+    }
+
+    return true;
+}
+
+bool StateXmlReader::readEndTag (std::string_view expectedName)
+{
+    pos += 2; // "</"
+    std::string_view name;
+
+    if (! readName (name) || name != expectedName)
+        return false;
+
+    skipWhiteSpace();
+
+    if (! startsWith (">"))
+        return false;
+
+    ++pos;
+    return true;
+}
+
+bool StateXmlReader::readName (std::string_view& name)
+{
+    const auto start = pos;
+
+    while (pos < text.size())
+    {
+        juce::juce_wchar c = 0;
+        const auto length = decodeUtf8 (text, pos, c);
+
+        if (! (pos == start ? isNameStartChar (c) : isNameChar (c)))
+            break;
+
+        pos += length;
+    }
+
+    name = text.substr (start, pos - start);
+    return pos > start;
+}
+
+bool StateXmlReader::skipPast (std::string_view end)
+{
+    const auto found = text.find (end, pos);
+
+    if (found == std::string_view::npos)
+        return false;
+
+    pos = found + end.size();
+    return true;
+}
+
+void StateXmlReader::skipWhiteSpace()
+{
+    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n' || text[pos] == '\r'))
+        ++pos;
+}
+
+bool StateXmlReader::startsWith (std::string_view prefix) const
+{
+    return text.substr (pos).substr (0, prefix.size()) == prefix;
+}
+
+//==============================================================================
+double readStateNumber (const juce::String& value)
+{
+    // The text JUCE's reader builds before it calls strtod is rebuilt here,
+    // with the exponent summed without overflow, and then handed to JUCE's
+    // reader, which reads that short text to the same number.
+    const std::string_view text (value.toRawUTF8(), value.getNumBytesAsUTF8());
+    constexpr auto infinity = std::numeric_limits<double>::infinity();
+    constexpr int maxSignificantDigits = 18;
+    constexpr juce::int64 exponentCap = 1'000'000'000'000;
+
+    auto at = [&text] (size_t i) { return i < text.size() ? text[i] : '\0'; };
+    auto lower = [] (char c) { return c >= 'A' && c <= 'Z' ? (char) (c - 'A' + 'a') : c; };
+    auto isDigit = [] (char c) { return c >= '0' && c <= '9'; };
+
+    size_t i = 0;
+
+    for (juce::juce_wchar c = 0; i < text.size();)
+    {
+        const auto length = decodeUtf8 (text, i, c);
+
+        if (length == 0 || ! juce::CharacterFunctions::isWhitespace (c))
+            break;
+
+        i += length;
+    }
+
+    std::string rebuilt;
+    const bool isNegative = at (i) == '-';
+
+    if (isNegative)
+        rebuilt += '-';
+
+    if (at (i) == '-' || at (i) == '+')
+        ++i;
+
+    if (lower (at (i)) == 'n')
+        return lower (at (i + 1)) == 'a' && lower (at (i + 2)) == 'n' ? std::numeric_limits<double>::quiet_NaN() : 0.0;
+
+    if (lower (at (i)) == 'i')
+        return lower (at (i + 1)) == 'n' && lower (at (i + 2)) == 'f' ? (isNegative ? -infinity : infinity) : 0.0;
+
+    int numSignificantDigits = 0;
+    juce::int64 exponent = 0;
+    bool pointFound = false, leadingZeros = false;
+
+    for (; i < text.size(); ++i)
+    {
+        const char c = text[i];
+
+        if (isDigit (c))
+        {
+            if (numSignificantDigits >= maxSignificantDigits)
+            {
+                if (! pointFound)
+                    ++exponent;
+
+                continue;
+            }
+
+            if (! pointFound && numSignificantDigits == 0 && c == '0')
+            {
+                leadingZeros = true;
+                continue;
+            }
+
+            rebuilt += c;
+            ++numSignificantDigits;
+        }
+        else if (c == '.' && ! pointFound)
+        {
+            rebuilt += '.';
+            pointFound = true;
+        }
+        else
+        {
+            break;
+        }
+    }
+
+    if (! leadingZeros && numSignificantDigits == 0)
+        return 0.0;
+
+    const bool hasExponent = lower (at (i)) == 'e';
+
+    if (hasExponent)
+    {
+        ++i;
+        const bool isPositive = at (i) != '-';
+
+        if (at (i) == '-' || at (i) == '+')
+            ++i;
+
+        juce::int64 written = 0;
+
+        for (; isDigit (at (i)); ++i)
+            written = std::min (written * 10 + (at (i) - '0'), exponentCap);
+
+        exponent += isPositive ? written : -written;
+    }
+
+    if (hasExponent || exponent > 0)
+    {
+        if (exponent < std::numeric_limits<double>::min_exponent10 - 1)
+            return isNegative ? -0.0 : 0.0;
+
+        if (exponent > std::numeric_limits<double>::max_exponent10 + 1)
+            return isNegative ? -infinity : infinity;
+
+        rebuilt += 'e' + std::to_string (exponent);
+    }
+
+    return juce::String (rebuilt).getDoubleValue();
+}
