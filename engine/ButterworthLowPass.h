@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimdPack.h"
+
 /** 4th-order Butterworth low-pass: bilinear transform with a prewarped
     cutoff, unity gain at 0 Hz, run as two cascaded second-order sections in
     direct form I with double-precision coefficients and history over float
@@ -26,6 +28,67 @@ public:
 
     Section sections[2];
 
+    class StereoPair;
+
 private:
     double designedCutoff = -1.0;
+};
+
+/** A left and a right filter run frame by frame in the two lanes of Doubles2
+    values: the same arithmetic, and so the same bits, as process() on each.
+    It works on a copy of both filters' history; storeHistory() hands it back.
+*/
+class ButterworthLowPass::StereoPair
+{
+public:
+    StereoPair (ButterworthLowPass& leftFilter, ButterworthLowPass& rightFilter) noexcept
+        : left (leftFilter), right (rightFilter),
+          first (leftFilter.sections[0], rightFilter.sections[0]),
+          second (leftFilter.sections[1], rightFilter.sections[1])
+    {
+    }
+
+    /** One frame, left input in lane 0 and right in lane 1. */
+    Doubles2 process (Doubles2 input) noexcept     { return second.process (first.process (input)); }
+
+    void storeHistory() noexcept
+    {
+        first.storeHistory (left.sections[0], right.sections[0]);
+        second.storeHistory (left.sections[1], right.sections[1]);
+    }
+
+private:
+    struct PackedSection
+    {
+        PackedSection (const Section& l, const Section& r) noexcept
+            : b0 (Doubles2::lanes (l.b0, r.b0)), b1 (Doubles2::lanes (l.b1, r.b1)), b2 (Doubles2::lanes (l.b2, r.b2)),
+              a1 (Doubles2::lanes (l.a1, r.a1)), a2 (Doubles2::lanes (l.a2, r.a2)),
+              x1 (Doubles2::lanes (l.x1, r.x1)), x2 (Doubles2::lanes (l.x2, r.x2)),
+              y1 (Doubles2::lanes (l.y1, r.y1)), y2 (Doubles2::lanes (l.y2, r.y2))
+        {
+        }
+
+        // The terms are summed in the same order as in ButterworthLowPass::process.
+        Doubles2 process (Doubles2 in) noexcept
+        {
+            const Doubles2 out = b0 * in + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1; x1 = in;
+            y2 = y1; y1 = out;
+            return out;
+        }
+
+        void storeHistory (Section& l, Section& r) const noexcept
+        {
+            l.x1 = x1.lane0(); r.x1 = x1.lane1();
+            l.x2 = x2.lane0(); r.x2 = x2.lane1();
+            l.y1 = y1.lane0(); r.y1 = y1.lane1();
+            l.y2 = y2.lane0(); r.y2 = y2.lane1();
+        }
+
+        Doubles2 b0, b1, b2, a1, a2, x1, x2, y1, y2;
+    };
+
+    ButterworthLowPass& left;
+    ButterworthLowPass& right;
+    PackedSection first, second;
 };

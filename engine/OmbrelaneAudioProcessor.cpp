@@ -1,5 +1,6 @@
 #include "OmbrelaneAudioProcessor.h"
 
+#include "CompressorLanes.h"
 #include "EngineSettings.h"
 #include "ParameterText.h"
 #include "SavedState.h"
@@ -202,12 +203,11 @@ void OmbrelaneAudioProcessor::applyAllParametersToEngine() noexcept
 }
 
 //==============================================================================
-void OmbrelaneAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+void OmbrelaneAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     compressor->Init (sampleRate);
     meterCompressor->Init (sampleRate);
     resetMetering();
-    ensureScratchCapacity (samplesPerBlock);
 }
 
 void OmbrelaneAudioProcessor::releaseResources()
@@ -224,37 +224,107 @@ void OmbrelaneAudioProcessor::resetMetering() noexcept
     rmsBlockCount.store (0, std::memory_order_relaxed);
 }
 
-void OmbrelaneAudioProcessor::ensureScratchCapacity (int numSamples)
+bool OmbrelaneAudioProcessor::isInputMeasuredThisBlock() noexcept
 {
-    const int capacity = juce::jmax (numSamples, 1);
+    if (rmsBlockCount.load (std::memory_order_relaxed) <= 1)
+        return true;
 
-    if (lowBandCopy.getNumSamples() < capacity)
-    {
-        lowBandCopy.setSize (2, capacity, false, false, true);
-        meterCopy.setSize (2, capacity, false, false, true);
-    }
+    // Every third block publishes the mean of the two blocks measured before it.
+    inputLevelLeft.store (rmsSumLeft.load (std::memory_order_relaxed) / 2.0f, std::memory_order_relaxed);
+    inputLevelRight.store (rmsSumRight.load (std::memory_order_relaxed) / 2.0f, std::memory_order_relaxed);
+    rmsSumLeft.store (0.0f, std::memory_order_relaxed);
+    rmsSumRight.store (0.0f, std::memory_order_relaxed);
+    rmsBlockCount.store (0, std::memory_order_relaxed);
+    return false;
 }
 
-void OmbrelaneAudioProcessor::updateInputMeters (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept
+void OmbrelaneAudioProcessor::addInputLevels (Doubles2 sumsOfSquares, int numSamples, bool inputFlaggedClear) noexcept
 {
-    if (rmsBlockCount.load (std::memory_order_relaxed) > 1)
+    // juce::AudioBuffer::getRMSLevel's arithmetic: the float squares summed in
+    // sample order into a double, then the root of their mean as a float.
+    auto rms = [&] (double sumOfSquares)
     {
-        inputLevelLeft.store (rmsSumLeft.load (std::memory_order_relaxed) / 2.0f, std::memory_order_relaxed);
-        inputLevelRight.store (rmsSumRight.load (std::memory_order_relaxed) / 2.0f, std::memory_order_relaxed);
-        rmsSumLeft.store (0.0f, std::memory_order_relaxed);
-        rmsSumRight.store (0.0f, std::memory_order_relaxed);
-        rmsBlockCount.store (0, std::memory_order_relaxed);
-        return;
-    }
+        if (numSamples <= 0 || inputFlaggedClear)
+            return 0.0f;
+
+        return (float) std::sqrt (sumOfSquares / numSamples);
+    };
 
     // A block holding NaN or infinite samples counts as silence for the meters.
     auto finiteOrZero = [] (float level) { return std::isfinite (level) ? level : 0.0f; };
 
-    rmsSumLeft.store (rmsSumLeft.load (std::memory_order_relaxed) + finiteOrZero (buffer.getRMSLevel (0, 0, numSamples)),
+    rmsSumLeft.store (rmsSumLeft.load (std::memory_order_relaxed) + finiteOrZero (rms (sumsOfSquares.lane0())),
                       std::memory_order_relaxed);
-    rmsSumRight.store (rmsSumRight.load (std::memory_order_relaxed) + finiteOrZero (buffer.getRMSLevel (1, 0, numSamples)),
+    rmsSumRight.store (rmsSumRight.load (std::memory_order_relaxed) + finiteOrZero (rms (sumsOfSquares.lane1())),
                        std::memory_order_relaxed);
     rmsBlockCount.store (rmsBlockCount.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+
+namespace
+{
+    /** Everything a processed block carries from one frame to the next: the
+        input meters' sums of squares, the low-band filters and both
+        compressor blocks' recursions, run in one pass per chunk so that their
+        chains of dependent operations overlap. */
+    struct FrameRecursions
+    {
+        CompressorLanes& compressors;
+        ButterworthLowPass::StereoPair& lowBand;
+        Doubles2 sumsOfSquares = Doubles2::zero();
+
+        /** Leaves the chunk's low band in lowBandPairs, { left, right } per frame. */
+        template <bool measuringInput>
+        void run (const float* left, const float* right, int numFrames, float* lowBandPairs) noexcept
+        {
+            for (int k = 0; k < numFrames; ++k)
+            {
+                const Floats4 input = Floats4::pair (left + k, right + k);
+
+                if constexpr (measuringInput)
+                    sumsOfSquares = sumsOfSquares + Doubles2::widen (input * input);
+
+                lowBand.process (Doubles2::widen (input)).narrow().storeFirstTwo (lowBandPairs + 2 * k);
+                compressors.track (k, CompressorLanes::linkedLevel (left[k], right[k]));
+            }
+        }
+    };
+
+    /** out = (low x lowBandMix + in x factor) x outputGain for a group of up to
+        four frames of both channels, rounded after each step. */
+    struct OutputMixer
+    {
+        float* left;
+        float* right;
+        const float* lowBandPairs;
+        Floats4 lowBandMix, outputGain;
+
+        void operator() (int frame, int numFrames, Floats4 factors) const noexcept
+        {
+            const Floats4 first = Floats4::load (lowBandPairs + 2 * frame);
+            const Floats4 second = Floats4::load (lowBandPairs + 2 * frame + 4);
+            mix (left + frame, numFrames, factors, Floats4::evenLanes (first, second));
+            mix (right + frame, numFrames, factors, Floats4::oddLanes (first, second));
+        }
+
+        void mix (float* samples, int numFrames, Floats4 factors, Floats4 low) const noexcept
+        {
+            if (numFrames == 4)
+            {
+                mixed (Floats4::load (samples), factors, low).store (samples);
+                return;
+            }
+
+            float group[4] = {};
+            CompressorLanes::copyGroup (samples, group, numFrames);
+            mixed (Floats4::load (group), factors, low).store (group);
+            CompressorLanes::copyGroup (group, samples, numFrames);
+        }
+
+        Floats4 mixed (Floats4 in, Floats4 factors, Floats4 low) const noexcept
+        {
+            return (low * lowBandMix + in * factors) * outputGain;
+        }
+    };
 }
 
 void OmbrelaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -269,44 +339,49 @@ void OmbrelaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
     {
         const float mix = lowBandMix.load (std::memory_order_relaxed);
         const float boost = makeUpBoost.load (std::memory_order_relaxed);
-
-        updateInputMeters (buffer, numSamples);
-
-        ensureScratchCapacity (numSamples);
-
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            meterCopy.copyFrom (ch, 0, buffer, ch, 0, numSamples);
-            lowBandCopy.copyFrom (ch, 0, buffer, ch, 0, numSamples);
-        }
+        const bool measuringInput = isInputMeasuredThisBlock();
+        const bool inputFlaggedClear = buffer.hasBeenCleared();
 
         const double sampleRate = getSampleRate();
 
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            if (sampleRate > 0.0) // hosts may process before telling the rate
-                lowSplitFilter[ch].setup (lowCrossoverHz / sampleRate);
-
-            lowSplitFilter[ch].process (lowBandCopy.getWritePointer (ch), numSamples);
-            lowSplitFilter[ch].resetHistoryIfNotFinite();
-        }
-
-        compressor->processBlock (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
-        meterCompressor->processBlock (meterCopy.getWritePointer (0), meterCopy.getWritePointer (1), numSamples);
+        if (sampleRate > 0.0) // hosts may process before telling the rate
+            for (auto& filter : lowSplitFilter)
+                filter.setup (lowCrossoverHz / sampleRate);
 
         outputGain = boost + 1.0f;
 
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            const float* low = lowBandCopy.getReadPointer (ch);
-            float* out = buffer.getWritePointer (ch);
+        float* left = buffer.getWritePointer (0);
+        float* right = buffer.getWritePointer (1);
 
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const float x = low[i] * mix + out[i];
-                out[i] = x * outputGain;
-            }
+        // The meter block's samples are never used, so it only tracks the
+        // input; its gains go into its meanGain alone.
+        CompressorLanes compressors (*compressor, meterCompressor);
+        ButterworthLowPass::StereoPair lowBand (lowSplitFilter[0], lowSplitFilter[1]);
+        FrameRecursions recursions { compressors, lowBand };
+        alignas (16) float lowBandPairs[2 * CompressorLanes::chunkSize + 8] = {};
+
+        for (int start = 0; start < numSamples; start += CompressorLanes::chunkSize)
+        {
+            const int count = juce::jmin (CompressorLanes::chunkSize, numSamples - start);
+
+            if (measuringInput)
+                recursions.run<true> (left + start, right + start, count, lowBandPairs);
+            else
+                recursions.run<false> (left + start, right + start, count, lowBandPairs);
+
+            compressors.applyGains (count, OutputMixer { left + start, right + start, lowBandPairs,
+                                                         Floats4::broadcast (mix), Floats4::broadcast (outputGain) });
         }
+
+        lowBand.storeHistory();
+
+        for (auto& filter : lowSplitFilter)
+            filter.resetHistoryIfNotFinite();
+
+        compressors.finish (numSamples);
+
+        if (measuringInput)
+            addInputLevels (recursions.sumsOfSquares, numSamples, inputFlaggedClear);
     }
 
     for (int ch = numInputs; ch < numOutputs; ++ch)

@@ -94,10 +94,10 @@ public:
 private:
     void loadLiveValuesFromProgram (int program) noexcept;
     void resetMetering() noexcept;
-    void updateInputMeters (const juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
-    void ensureScratchCapacity (int numSamples);
-
-    juce::AudioBuffer<float> lowBandCopy, meterCopy;
+    /** Advances the input meters' schedule: true when this block is measured,
+        false when it publishes the levels of the two blocks before it. */
+    bool isInputMeasuredThisBlock() noexcept;
+    void addInputLevels (Doubles2 sumsOfSquares, int numSamples, bool inputFlaggedClear) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OmbrelaneAudioProcessor)
 };

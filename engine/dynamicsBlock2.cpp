@@ -1,5 +1,8 @@
 #include "dynamicsBlock2.h"
 
+#include "CompressorLanes.h"
+
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -125,108 +128,37 @@ void dynamicsBlock2::refreshCoefficientsIfChanged() noexcept
 
 void dynamicsBlock2::processBlock (float* left, float* right, int numSamples) noexcept
 {
-    refreshCoefficientsIfChanged();
+    CompressorLanes lanes (*this, nullptr);
 
-    const float sum = active.mode == 0 ? processBasic (left, right, numSamples)
-                                       : processFull (left, right, numSamples);
+    for (int start = 0; start < numSamples; start += CompressorLanes::chunkSize)
+    {
+        const int count = std::min (CompressorLanes::chunkSize, numSamples - start);
+        float* chunkLeft = left + start;
+        float* chunkRight = right + start;
 
+        for (int k = 0; k < count; ++k)
+            lanes.track (k, CompressorLanes::linkedLevel (chunkLeft[k], chunkRight[k]));
+
+        lanes.applyGains (count, [chunkLeft, chunkRight] (int frame, int numFrames, Floats4 factors) noexcept
+        {
+            CompressorLanes::scaleSamples (chunkLeft + frame, numFrames, factors);
+            CompressorLanes::scaleSamples (chunkRight + frame, numFrames, factors);
+        });
+    }
+
+    lanes.finish (numSamples);
+}
+
+void dynamicsBlock2::publishMeanGain (float sumOfGains, int numSamples) noexcept
+{
     if (numSamples > 0)
     {
-        const float mean = sum / (float) numSamples;
+        const float mean = sumOfGains / (float) numSamples;
 
         // A non-finite input would otherwise reach the meters; keep the last good value.
         if (isFinite (mean))
             meanGain.store (mean, std::memory_order_relaxed);
     }
-
-    flushStates();
-}
-
-float dynamicsBlock2::processBasic (float* left, float* right, int numSamples) noexcept
-{
-    const auto c = active;
-    const float fall = 1.0f - c.releaseCoeff;
-    float env = envelope;
-    float sum = 0.0f;
-
-    for (int k = 0; k < numSamples; ++k)
-    {
-        const float l = std::abs (left[k]);
-        const float r = std::abs (right[k]);
-        const float level = l < r ? r : l;
-
-        if (level > env)
-            env = (level - env) * c.attackCoeff + env;
-        else
-            env = env * fall;
-
-        float g = c.wetGain;
-
-        if (env > c.thresholdLevel)
-            g = c.wetGain / ((env / c.thresholdLevel - 1.0f) * c.ratioFactor + 1.0f);
-
-        const float factor = g + c.dryGain;
-        left[k] = left[k] * factor;
-        right[k] = right[k] * factor;
-        sum = sum + g;
-    }
-
-    envelope = env;
-    return sum;
-}
-
-float dynamicsBlock2::processFull (float* left, float* right, int numSamples) noexcept
-{
-    const auto c = active;
-    const float fall = 1.0f - c.releaseCoeff;
-    const float ceiling = c.ceilingLevel == 0.0f ? 1000.0f : c.ceilingLevel;
-    float env = envelope;
-    float peak = peakHold;
-    float gate = gateEnvelope;
-    float sum = 0.0f;
-
-    for (int k = 0; k < numSamples; ++k)
-    {
-        const float l = std::abs (left[k]);
-        const float r = std::abs (right[k]);
-        const float level = l < r ? r : l;
-
-        if (level > env)
-            env = (level - env) * c.attackCoeff + env;
-        else
-            env = env * fall;
-
-        if (level > env)
-            peak = level;
-        else
-            peak = peak * fall;
-
-        float g = c.wetGain;
-
-        if (env > c.thresholdLevel)
-            g = c.wetGain / ((env / c.thresholdLevel - 1.0f) * c.ratioFactor + 1.0f);
-
-        if (g < 0.0f)
-            g = 0.0f;
-
-        if (g * peak > ceiling)
-            g = ceiling / peak;
-
-        if (env > c.gateLevel)
-            gate = (gate + c.gateAttackCoeff) - gate * c.gateAttackCoeff;
-        else
-            gate = gate * c.gateDecayCoeff;
-
-        const float factor = g * gate + c.dryGain;
-        left[k] = left[k] * factor;
-        right[k] = right[k] * factor;
-        sum = sum + g;
-    }
-
-    envelope = env;
-    peakHold = peak;
-    gateEnvelope = gate;
-    return sum;
 }
 
 void dynamicsBlock2::flushStates() noexcept

@@ -69,10 +69,11 @@ public:
     float gateEnvelope = 0.0f;
 
 private:
+    friend class CompressorLanes;
+
     void announceChange() noexcept;
     void refreshCoefficientsIfChanged() noexcept;
-    float processBasic (float* left, float* right, int numSamples) noexcept;
-    float processFull (float* left, float* right, int numSamples) noexcept;
+    void publishMeanGain (float sumOfGains, int numSamples) noexcept;
     void flushStates() noexcept;
 
     std::atomic<float> settings[numSettings];

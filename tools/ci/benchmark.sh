@@ -3,7 +3,7 @@
 # (generic x86-64) in build-benchmark, prints processBlock's cost per stereo
 # frame at 64, 512 and 4096 samples next to a memcpy of the same buffers, and,
 # when valgrind is available, callgrind's instruction count per stereo frame at
-# 512 samples. Targets: <= 10 ns and about 120 instructions per stereo frame at
+# 64, 512 and 4096 samples. Targets: <= 10 ns and about 120 instructions per stereo frame at
 # 512, within 10 % from 64 to 4096. Fails only if the benchmark cannot be built
 # or crashes.
 # Run from the repository root: bash tools/ci/benchmark.sh
@@ -40,18 +40,21 @@ echo "== timings (CPU: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | se
 "$BENCH"
 
 if command -v valgrind >/dev/null; then
-    echo "== callgrind: instructions per stereo frame inside processBlock, 512-sample blocks"
+    echo "== callgrind: instructions per stereo frame inside processBlock"
     count () {
-        local blocks="$1" out="$BUILD/callgrind.$1.out"
+        local size="$1" blocks="$2" out="$BUILD/callgrind.$1.$2.out"
         valgrind --tool=callgrind --callgrind-out-file="$out" \
             --toggle-collect='OmbrelaneAudioProcessor::processBlock*' \
-            "$BENCH" --blocks "$blocks" --size 512 >/dev/null 2>&1
+            "$BENCH" --blocks "$blocks" --size "$size" >/dev/null 2>&1
         grep -E '^(summary|totals):' "$out" | head -n 1 | awk '{ print $2 }'
     }
-    small=$(count 100)
-    large=$(count 1100)
-    # The difference leaves out the first blocks' one-off costs.
-    awk -v a="$small" -v b="$large" 'BEGIN { printf "   %.1f instructions per stereo frame (%d blocks of 512 measured)\n", (b - a) / (1000 * 512), 1000 }'
+    for size in 64 512 4096; do
+        # Two runs 512000 frames apart: the difference leaves out the first
+        # blocks' one-off costs.
+        small=$(count "$size" $((51200 / size)))
+        large=$(count "$size" $((563200 / size)))
+        awk -v a="$small" -v b="$large" -v s="$size" 'BEGIN { printf "   %5d: %.1f instructions per stereo frame\n", s, (b - a) / 512000 }'
+    done
 else
     echo "   valgrind not available: no instruction count"
 fi

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "SimdPack.h"
+#include "dynamicsBlock2.h"
+
+#include <cmath>
+
+/** Runs two dynamicsBlock2 blocks over the same stereo input side by side,
+    with the same results, states and meanGain as their own sample loops.
+
+    The `applied` block's gain goes into the samples; the `measured` block
+    (optional) only advances its states and meanGain. The blocks sit in the
+    lanes of Floats4 packs: lanes 0 and 2 for `applied`, 1 and 3 for
+    `measured`. A block on the basic path runs the full path's formulas with
+    values that make them act as the basic path: no lower limit on the gain,
+    an infinite ceiling, and a gate envelope held at exactly 1.
+
+    The samples go in chunks of at most chunkSize frames, in two passes:
+    track() runs, frame by frame, the envelope, peak-hold and gate
+    recursions, the only values carried from one frame to the next, and
+    keeps them for the chunk; applyGains() then takes four frames at a time
+    through the gain law, which carries nothing. finish() ends the block.
+*/
+class CompressorLanes
+{
+public:
+    static constexpr int chunkSize = 64;
+
+    /** Takes each block's coefficient set (re-derived if its settings changed) and states. */
+    CompressorLanes (dynamicsBlock2& applied, dynamicsBlock2* measured) noexcept;
+
+    /** The level the envelopes follow: the larger magnitude of the two channels. */
+    static float linkedLevel (float left, float right) noexcept
+    {
+        const float l = std::abs (left);
+        const float r = std::abs (right);
+        return l < r ? r : l;
+    }
+
+    /** Advances the recursions by one frame, frame being its index in the chunk. */
+    void track (int frame, float level) noexcept
+    {
+        const Floats4 input = Floats4::broadcast (level);
+        envelope = Floats4::select (Floats4::lessThan (envelope, input),
+                                    (input - envelope) * attack + envelope,
+                                    envelope * fall);
+        peakHold = Floats4::select (Floats4::lessThan (envelope, input), input, peakHold * fall);
+        gateEnvelope = Floats4::select (Floats4::lessThan (gateLevel, envelope),
+                                        (gateEnvelope + gateAttack) - gateEnvelope * gateAttack,
+                                        gateEnvelope * gateDecay);
+
+        envelope.storeFirstTwo (envelopes + 2 * frame);
+        peakHold.storeFirstTwo (peaks + 2 * frame);
+        gateEnvelope.storeFirstTwo (gates + 2 * frame);
+    }
+
+    /** Applies the gain law to the numFrames tracked frames of the chunk, adds
+        the gains to the blocks' sums and hands the applied block's factors to
+        write (int firstFrame, int numFrames, Floats4 factors), for groups of
+        up to four frames (lanes beyond numFrames are to be ignored). */
+    template <typename WriteFactors>
+    void applyGains (int numFrames, WriteFactors&& write) noexcept
+    {
+        padTracks (numFrames);
+
+        for (int frame = 0; frame < numFrames; frame += 4)
+        {
+            const int groupSize = numFrames - frame < 4 ? numFrames - frame : 4;
+            const int at = 2 * frame;
+
+            const Floats4 envelopesA = Floats4::evenLanes (Floats4::load (envelopes + at), Floats4::load (envelopes + at + 4));
+            const Floats4 envelopesM = Floats4::oddLanes (Floats4::load (envelopes + at), Floats4::load (envelopes + at + 4));
+            const Floats4 peaksA = Floats4::evenLanes (Floats4::load (peaks + at), Floats4::load (peaks + at + 4));
+            const Floats4 peaksM = Floats4::oddLanes (Floats4::load (peaks + at), Floats4::load (peaks + at + 4));
+            const Floats4 gatesA = Floats4::evenLanes (Floats4::load (gates + at), Floats4::load (gates + at + 4));
+
+            const Floats4 gainsA = appliedLaw.gains (envelopesA, peaksA);
+            const Floats4 gainsM = measuredLaw.gains (envelopesM, peaksM);
+            addToSums (gainsA, gainsM, groupSize);
+
+            write (frame, groupSize, gainsA * gatesA + appliedDryGain);
+        }
+    }
+
+    /** Hands the states back, publishes both blocks' meanGain and flushes their states. */
+    void finish (int numSamples) noexcept;
+
+    /** samples[i] *= factors[i] for the first numSamples (at most four) samples. */
+    static void scaleSamples (float* samples, int numSamples, Floats4 factors) noexcept
+    {
+        if (numSamples == 4)
+        {
+            (Floats4::load (samples) * factors).store (samples);
+            return;
+        }
+
+        float group[4] = {};
+        copyGroup (samples, group, numSamples);
+        (Floats4::load (group) * factors).store (group);
+        copyGroup (group, samples, numSamples);
+    }
+
+    static void copyGroup (const float* from, float* to, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            to[i] = from[i];
+    }
+
+private:
+    /** The gain law of one block, with the path's lower limit and ceiling. */
+    struct GainLaw
+    {
+        Floats4 threshold, ratioFactor, wetGain, lowestGain, ceiling;
+
+        // The division is made for every lane, also where the envelope is at or
+        // below the threshold; the select then drops it, so it changes nothing.
+        Floats4 gains (Floats4 envelopes, Floats4 peaks) const noexcept
+        {
+            const Floats4 one = Floats4::broadcast (1.0f);
+            const Floats4 compressed = wetGain / ((envelopes / threshold - one) * ratioFactor + one);
+            Floats4 g = Floats4::select (Floats4::lessThan (threshold, envelopes), compressed, wetGain);
+            g = Floats4::greaterOf (lowestGain, g); // g < lowest ? lowest : g, keeping a NaN
+            return Floats4::select (Floats4::lessThan (ceiling, g * peaks), ceiling / peaks, g);
+        }
+    };
+
+    static GainLaw lawOf (const dynamicsBlock2::Coefficients&) noexcept;
+
+    /** Float sums are not associative: each block's gains are added one frame
+        after the other, as its own sample loop does. Lane 0 of sums is the
+        applied block's sum, lane 1 the measured block's. */
+    void addToSums (Floats4 gainsA, Floats4 gainsM, int groupSize) noexcept
+    {
+        const Floats4 firstTwo = Floats4::interleaveLow (gainsA, gainsM);
+        const Floats4 lastTwo = Floats4::interleaveHigh (gainsA, gainsM);
+        sums = sums + firstTwo;
+        if (groupSize > 1) sums = sums + Floats4::upperHalf (firstTwo);
+        if (groupSize > 2) sums = sums + lastTwo;
+        if (groupSize > 3) sums = sums + Floats4::upperHalf (lastTwo);
+    }
+
+    /** Zeroes the tracked pairs after numFrames up to the next group of four. */
+    void padTracks (int numFrames) noexcept;
+
+    void storeStates (dynamicsBlock2& block, const dynamicsBlock2::Coefficients& c, float env, float peak, float gate) noexcept;
+
+    dynamicsBlock2& applied;
+    dynamicsBlock2* measured;
+    dynamicsBlock2::Coefficients appliedCoefficients, measuredCoefficients;
+
+    Floats4 attack, fall, gateLevel, gateAttack, gateDecay;
+    Floats4 envelope, peakHold, gateEnvelope;
+    GainLaw appliedLaw, measuredLaw;
+    Floats4 appliedDryGain;
+    Floats4 sums;
+
+    // Per frame of the chunk, the pair { applied, measured } of each state.
+    alignas (16) float envelopes[2 * chunkSize + 8];
+    alignas (16) float peaks[2 * chunkSize + 8];
+    alignas (16) float gates[2 * chunkSize + 8];
+};

@@ -1,0 +1,519 @@
+// Differential tests: the engine's block-wise processing against plain
+// sample-by-sample reference loops of the same algorithms, kept here in the
+// test. Outputs, states, meanGain and the published meter values must agree
+// bit for bit, over random blocks of every length, random settings and
+// awkward inputs (silence, values in the denormal range, huge values).
+
+#include <gtest/gtest.h>
+
+#include "ButterworthLowPass.h"
+#include "OmbrelaneAudioProcessor.h"
+#include "dynamicsBlock2.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+    using Buffer = juce::AudioBuffer<float>;
+
+    std::uint32_t bitsOf (float x)
+    {
+        std::uint32_t b;
+        std::memcpy (&b, &x, sizeof b);
+        return b;
+    }
+
+    std::uint64_t bitsOf (double x)
+    {
+        std::uint64_t b;
+        std::memcpy (&b, &x, sizeof b);
+        return b;
+    }
+
+    /** Equal bits; two NaNs count as equal (their payloads are not behaviour). */
+    template <typename T>
+    bool sameValue (T a, T b)
+    {
+        return bitsOf (a) == bitsOf (b) || (std::isnan (a) && std::isnan (b));
+    }
+
+    //==============================================================================
+    /** The compressor block's algorithm, one sample after the other. */
+    struct ReferenceCompressor
+    {
+        float envelope = 0.0f, peakHold = 0.0f, gateEnvelope = 0.0f, meanGain = 0.0f;
+
+        void process (const dynamicsBlock2::Coefficients& c, float* left, float* right, int numSamples)
+        {
+            const float fall = 1.0f - c.releaseCoeff;
+            const float ceiling = c.ceilingLevel == 0.0f ? 1000.0f : c.ceilingLevel;
+            const bool full = c.mode != 0;
+            float sum = 0.0f;
+
+            for (int k = 0; k < numSamples; ++k)
+            {
+                const float l = std::abs (left[k]);
+                const float r = std::abs (right[k]);
+                const float level = l < r ? r : l;
+
+                if (level > envelope)
+                    envelope = (level - envelope) * c.attackCoeff + envelope;
+                else
+                    envelope = envelope * fall;
+
+                if (full)
+                {
+                    if (level > envelope)
+                        peakHold = level;
+                    else
+                        peakHold = peakHold * fall;
+                }
+
+                float g = c.wetGain;
+
+                if (envelope > c.thresholdLevel)
+                    g = c.wetGain / ((envelope / c.thresholdLevel - 1.0f) * c.ratioFactor + 1.0f);
+
+                float factor = g + c.dryGain;
+
+                if (full)
+                {
+                    if (g < 0.0f)
+                        g = 0.0f;
+
+                    if (g * peakHold > ceiling)
+                        g = ceiling / peakHold;
+
+                    if (envelope > c.gateLevel)
+                        gateEnvelope = (gateEnvelope + c.gateAttackCoeff) - gateEnvelope * c.gateAttackCoeff;
+                    else
+                        gateEnvelope = gateEnvelope * c.gateDecayCoeff;
+
+                    factor = g * gateEnvelope + c.dryGain;
+                }
+
+                left[k] = left[k] * factor;
+                right[k] = right[k] * factor;
+                sum = sum + g;
+            }
+
+            if (numSamples > 0 && std::isfinite (sum / (float) numSamples))
+                meanGain = sum / (float) numSamples;
+
+            for (float* state : { &envelope, &peakHold, &gateEnvelope })
+                if (! std::isfinite (*state) || (double) *state < 1e-10)
+                    *state = 0.0f;
+        }
+    };
+
+    /** The low-pass's two direct-form I sections, one sample after the other. */
+    struct ReferenceLowPass
+    {
+        struct Section { double x1 = 0, x2 = 0, y1 = 0, y2 = 0; };
+        Section sections[2];
+
+        void process (const ButterworthLowPass& design, float* samples, int numSamples)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                double x = samples[i];
+
+                for (int s = 0; s < 2; ++s)
+                {
+                    const auto& c = design.sections[s];
+                    auto& h = sections[s];
+                    const double y = c.b0 * x + c.b1 * h.x1 + c.b2 * h.x2 - c.a1 * h.y1 - c.a2 * h.y2;
+                    h.x2 = h.x1; h.x1 = x;
+                    h.y2 = h.y1; h.y1 = y;
+                    x = y;
+                }
+
+                samples[i] = (float) x;
+            }
+
+            for (auto& h : sections)
+                if (! (std::isfinite (h.x1) && std::isfinite (h.x2) && std::isfinite (h.y1) && std::isfinite (h.y2)))
+                    h.x1 = h.x2 = h.y1 = h.y2 = 0.0;
+        }
+    };
+
+    /** The processor's signal path with copies of the input, per-channel
+        filtering, both compressors on their own buffers and the mix loop. */
+    struct ReferenceSignalPath
+    {
+        ReferenceCompressor compressor, meterCompressor;
+        ReferenceLowPass lowPass[2];
+        float inputLevelLeft = 0, inputLevelRight = 0, rmsSumLeft = 0, rmsSumRight = 0;
+        int rmsBlockCount = 0;
+
+        void resetMetering()
+        {
+            inputLevelLeft = inputLevelRight = rmsSumLeft = rmsSumRight = 0.0f;
+            rmsBlockCount = 0;
+        }
+
+        void process (OmbrelaneAudioProcessor& p, Buffer& buffer)
+        {
+            juce::ScopedNoDenormals noDenormals; // as processBlock runs
+
+            const int n = buffer.getNumSamples();
+            const float mix = p.lowBandMix.load();
+            const float gain = p.makeUpBoost.load() + 1.0f;
+
+            if (rmsBlockCount > 1)
+            {
+                inputLevelLeft = rmsSumLeft / 2.0f;
+                inputLevelRight = rmsSumRight / 2.0f;
+                rmsSumLeft = rmsSumRight = 0.0f;
+                rmsBlockCount = 0;
+            }
+            else
+            {
+                auto finiteOrZero = [] (float level) { return std::isfinite (level) ? level : 0.0f; };
+                rmsSumLeft += finiteOrZero (buffer.getRMSLevel (0, 0, n));
+                rmsSumRight += finiteOrZero (buffer.getRMSLevel (1, 0, n));
+                ++rmsBlockCount;
+            }
+
+            Buffer meterCopy (2, juce::jmax (n, 1)), low (2, juce::jmax (n, 1));
+
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                meterCopy.copyFrom (ch, 0, buffer, ch, 0, n);
+                low.copyFrom (ch, 0, buffer, ch, 0, n);
+            }
+
+            ButterworthLowPass design; // the engine's design step, which these tests do not replace
+            design.setup (p.lowCrossoverHz / p.getSampleRate());
+
+            for (int ch = 0; ch < 2; ++ch)
+                lowPass[ch].process (design, low.getWritePointer (ch), n);
+
+            compressor.process (p.compressor->getCoefficients(), buffer.getWritePointer (0), buffer.getWritePointer (1), n);
+            meterCompressor.process (p.meterCompressor->getCoefficients(), meterCopy.getWritePointer (0), meterCopy.getWritePointer (1), n);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                {
+                    const float x = low.getSample (ch, i) * mix + buffer.getSample (ch, i);
+                    buffer.setSample (ch, i, x * gain);
+                }
+        }
+    };
+
+    //==============================================================================
+    enum class Signal { loud, quiet, silence, denormalRange, huge, spiky, nonFinite };
+
+    struct SignalMaker
+    {
+        std::mt19937 random { 20240611u };
+
+        float uniform (float lo, float hi) { return std::uniform_real_distribution<float> (lo, hi) (random); }
+
+        float sample (Signal kind)
+        {
+            const float sign = (random() & 1) != 0 ? 1.0f : -1.0f;
+
+            switch (kind)
+            {
+                case Signal::loud:          return uniform (-1.2f, 1.2f);
+                case Signal::quiet:         return uniform (-1e-3f, 1e-3f);
+                case Signal::silence:       return (random() & 7) == 0 ? -0.0f : 0.0f;
+                case Signal::denormalRange: return sign * std::ldexp (uniform (0.5f, 1.0f), -(int) (random() % 30) - 120);
+                case Signal::huge:          return sign * std::ldexp (uniform (0.5f, 1.0f), 60 + (int) (random() % 68));
+                case Signal::spiky:         return (random() % 50) == 0 ? sign * uniform (0.5f, 4.0f) : uniform (-0.01f, 0.01f);
+                case Signal::nonFinite:
+                    switch (random() % 40)
+                    {
+                        case 0:  return std::numeric_limits<float>::quiet_NaN();
+                        case 1:  return sign * std::numeric_limits<float>::infinity();
+                        default: return uniform (-1.0f, 1.0f);
+                    }
+            }
+
+            return 0.0f;
+        }
+
+        Signal anyFiniteSignal()
+        {
+            const Signal kinds[] = { Signal::loud, Signal::loud, Signal::quiet, Signal::silence,
+                                     Signal::denormalRange, Signal::huge, Signal::spiky };
+            return kinds[random() % std::size (kinds)];
+        }
+
+        int blockLength()
+        {
+            const int lengths[] = { 0, 1, 2, 3, 4, 5, 7, 63, 64, 65, 127, 128, 129, 511, 512, 513, 4095, 4096 };
+
+            if ((random() & 1) != 0)
+                return lengths[random() % std::size (lengths)];
+
+            return (int) (random() % 4097);
+        }
+
+        Buffer block (int numSamples, Signal kind)
+        {
+            Buffer b (2, numSamples);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < numSamples; ++i)
+                    b.setSample (ch, i, sample (kind));
+
+            return b;
+        }
+    };
+
+    /** Settings on both the basic and the full path (ratio factor above 1 and
+        below 0, a ceiling, a gate, trim and mix), as (index, value) pairs. */
+    struct SettingsCase
+    {
+        const char* name;
+        std::vector<std::pair<int, float>> settings;
+    };
+
+    const SettingsCase settingsCases[] = {
+        { "defaults", {} },
+        { "basic, ratio 0.4", { { 0, 0.5f }, { 1, 0.4f }, { 3, 0.0f } } },
+        { "basic, ratio 0.6, slow", { { 0, 0.3f }, { 1, 0.6f }, { 3, 0.9f }, { 4, 1.0f } } },
+        { "full, ratio factor above 1", { { 0, 0.3f }, { 1, 0.7f }, { 3, 0.1f }, { 4, 0.2f } } },
+        { "full, ratio factor 17", { { 0, 0.0f }, { 1, 1.0f } } },
+        { "full, negative ratio factor", { { 0, 0.376f }, { 1, 0.0f } } },
+        { "full, negative ratio, threshold 0.9", { { 0, 0.9f }, { 1, 0.05f } } },
+        { "full, ceiling", { { 0, 0.6f }, { 1, 0.4f }, { 5, 0.5f } } },
+        { "full, low ceiling", { { 0, 0.2f }, { 1, 0.7f }, { 5, 0.0f } } },
+        { "full, gate", { { 0, 0.5f }, { 1, 0.5f }, { 6, 0.5f }, { 7, 0.3f }, { 8, 0.9f } } },
+        { "full, gate and ceiling", { { 1, 0.8f }, { 5, 0.9f }, { 6, 0.021f }, { 7, 1.0f }, { 8, 0.0f } } },
+        { "basic, trim and half mix", { { 0, 0.5f }, { 1, 0.4f }, { 2, 0.5f }, { 9, 0.5f } } },
+        { "basic, negative mix", { { 0, 0.1f }, { 1, 0.5f }, { 9, -0.5f } } },
+        { "full, negative mix", { { 0, 0.1f }, { 1, 0.7f }, { 9, -0.5f } } },
+        { "out of range values", { { 0, 1.7f }, { 1, 2.5f }, { 3, -0.5f }, { 4, 3.0f }, { 9, 1.5f } } },
+    };
+
+    void applySettings (dynamicsBlock2& block, const SettingsCase& c)
+    {
+        for (const auto& [index, value] : c.settings)
+            block.setMyParameter (index, value);
+    }
+
+    /** Changes one setting at random, as the editor or a test would between blocks. */
+    void changeOneSetting (dynamicsBlock2& block, SignalMaker& maker)
+    {
+        const int index = (int) (maker.random() % dynamicsBlock2::numSettings);
+        const float value = (maker.random() % 8) == 0 ? maker.uniform (-0.5f, 1.5f) : maker.uniform (0.0f, 1.0f);
+        block.setMyParameter (index, value);
+    }
+
+    std::string describe (const SettingsCase& c, int blockIndex, int length)
+    {
+        std::ostringstream s;
+        s << c.name << ", block " << blockIndex << " of " << length << " samples";
+        return s.str();
+    }
+
+    void expectSameStates (const ReferenceCompressor& expected, const dynamicsBlock2& actual, const std::string& where)
+    {
+        EXPECT_TRUE (sameValue (expected.envelope, actual.envelope)) << where << ": envelope " << expected.envelope << " vs " << actual.envelope;
+        EXPECT_TRUE (sameValue (expected.peakHold, actual.peakHold)) << where << ": peakHold " << expected.peakHold << " vs " << actual.peakHold;
+        EXPECT_TRUE (sameValue (expected.gateEnvelope, actual.gateEnvelope)) << where << ": gateEnvelope " << expected.gateEnvelope << " vs " << actual.gateEnvelope;
+        EXPECT_TRUE (sameValue (expected.meanGain, actual.meanGain.load())) << where << ": meanGain " << expected.meanGain << " vs " << actual.meanGain.load();
+    }
+
+    /** True when all samples agree; otherwise reports the first difference. */
+    bool expectSameSamples (const Buffer& expected, const Buffer& actual, const std::string& where)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < expected.getNumSamples(); ++i)
+                if (! sameValue (expected.getSample (ch, i), actual.getSample (ch, i)))
+                {
+                    ADD_FAILURE() << where << ": channel " << ch << " sample " << i << " expected "
+                                  << expected.getSample (ch, i) << ", got " << actual.getSample (ch, i);
+                    return false;
+                }
+
+        return true;
+    }
+
+    //==============================================================================
+    void runCompressorCase (const SettingsCase& settings, int numBlocks, bool denormalsFlushed, Signal onlySignal, bool randomSignals)
+    {
+        const std::unique_ptr<juce::ScopedNoDenormals> flushing (denormalsFlushed ? new juce::ScopedNoDenormals() : nullptr);
+        SignalMaker maker;
+        dynamicsBlock2 block (44100.0);
+        ReferenceCompressor reference;
+        applySettings (block, settings);
+
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            if (b % 7 == 6)
+                changeOneSetting (block, maker);
+
+            const int length = maker.blockLength();
+            const Buffer input = maker.block (length, randomSignals ? maker.anyFiniteSignal() : onlySignal);
+            Buffer expected (input), actual (input);
+            const auto where = describe (settings, b, length);
+
+            reference.process (block.getCoefficients(), expected.getWritePointer (0), expected.getWritePointer (1), length);
+            block.processBlock (actual.getWritePointer (0), actual.getWritePointer (1), length);
+
+            if (! expectSameSamples (expected, actual, where))
+                return;
+
+            expectSameStates (reference, block, where);
+
+            if (testing::Test::HasFailure())
+                return;
+        }
+    }
+}
+
+TEST (CompressorEquivalence, MatchesTheSampleLoopForEverySettingsCase)
+{
+    for (const auto& settings : settingsCases)
+        for (bool flushed : { false, true })
+        {
+            SCOPED_TRACE (std::string (settings.name) + (flushed ? ", denormals flushed" : ""));
+            runCompressorCase (settings, 40, flushed, Signal::loud, true);
+        }
+}
+
+TEST (CompressorEquivalence, MatchesTheSampleLoopForEachKindOfInput)
+{
+    struct Case { const char* name; Signal signal; };
+    const Case cases[] = {
+        { "loud", Signal::loud },
+        { "quiet", Signal::quiet },
+        { "silence", Signal::silence },
+        { "denormal range", Signal::denormalRange },
+        { "huge", Signal::huge },
+        { "spikes", Signal::spiky },
+    };
+
+    for (const auto& c : cases)
+        for (const auto& settings : settingsCases)
+        {
+            SCOPED_TRACE (std::string (c.name) + ", " + settings.name);
+            runCompressorCase (settings, 6, false, c.signal, false);
+        }
+}
+
+TEST (CompressorEquivalence, NonFiniteInputIsMendedAsByTheSampleLoop)
+{
+    for (const auto& settings : settingsCases)
+    {
+        SCOPED_TRACE (settings.name);
+        runCompressorCase (settings, 12, true, Signal::nonFinite, false);
+    }
+}
+
+//==============================================================================
+namespace
+{
+    struct PathRun
+    {
+        std::unique_ptr<OmbrelaneAudioProcessor> processor = std::make_unique<OmbrelaneAudioProcessor>();
+        ReferenceSignalPath reference;
+        SignalMaker maker;
+        juce::MidiBuffer midi;
+
+        void prepare (double rate)
+        {
+            processor->setPlayConfigDetails (2, 2, rate, 512);
+            processor->prepareToPlay (rate, 512);
+            reference.resetMetering();
+        }
+
+        void setRandomParameters()
+        {
+            for (int i = 0; i < 5; ++i)
+                processor->setParameter (i, maker.uniform (0.0f, 1.0f));
+        }
+
+        /** Settings that the editor never sets, given to one block directly. */
+        void setRandomDirectSetting()
+        {
+            dynamicsBlock2& block = (maker.random() & 1) != 0 ? *processor->compressor : *processor->meterCompressor;
+            const int indices[] = { dynamicsBlock2::outputTrimSetting, dynamicsBlock2::ceilingSetting,
+                                    dynamicsBlock2::gateThresholdSetting, dynamicsBlock2::gateAttackSetting,
+                                    dynamicsBlock2::gateDecaySetting, dynamicsBlock2::mixSetting,
+                                    dynamicsBlock2::attackSetting, dynamicsBlock2::ratioSetting };
+            block.setMyParameter (indices[maker.random() % std::size (indices)], maker.uniform (0.0f, 1.0f));
+        }
+
+        void processAndCompare (Buffer input, const std::string& where)
+        {
+            Buffer expected (input);
+            reference.process (*processor, expected);
+            processor->processBlock (input, midi);
+
+            if (! expectSameSamples (expected, input, where))
+                return;
+
+            expectSameStates (reference.compressor, *processor->compressor, where + ", compressor");
+            expectSameStates (reference.meterCompressor, *processor->meterCompressor, where + ", meterCompressor");
+
+            EXPECT_EQ (bitsOf (reference.inputLevelLeft), bitsOf (processor->inputLevelLeft.load())) << where;
+            EXPECT_EQ (bitsOf (reference.inputLevelRight), bitsOf (processor->inputLevelRight.load())) << where;
+            EXPECT_EQ (bitsOf (reference.rmsSumLeft), bitsOf (processor->rmsSumLeft.load())) << where;
+            EXPECT_EQ (bitsOf (reference.rmsSumRight), bitsOf (processor->rmsSumRight.load())) << where;
+            EXPECT_EQ (reference.rmsBlockCount, processor->rmsBlockCount.load()) << where;
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int s = 0; s < 2; ++s)
+                {
+                    const auto& e = reference.lowPass[ch].sections[s];
+                    const auto& a = processor->lowSplitFilter[ch].sections[s];
+                    EXPECT_TRUE (bitsOf (e.x1) == bitsOf (a.x1) && bitsOf (e.x2) == bitsOf (a.x2)
+                                 && bitsOf (e.y1) == bitsOf (a.y1) && bitsOf (e.y2) == bitsOf (a.y2))
+                        << where << ": filter history of channel " << ch << ", section " << s;
+                }
+        }
+    };
+
+    void runSignalPath (int numBlocks, bool withNonFiniteInput)
+    {
+        PathRun run;
+        run.prepare (44100.0);
+        run.setRandomParameters();
+
+        for (int b = 0; b < numBlocks && ! testing::Test::HasFailure(); ++b)
+        {
+            switch (run.maker.random() % 12)
+            {
+                case 0:  run.setRandomParameters(); break;
+                case 1:  run.setRandomDirectSetting(); break;
+                case 2:  run.prepare (run.maker.random() % 2 != 0 ? 48000.0 : 96000.0); break;
+                case 3:  run.prepare (44100.0); break;
+                default: break;
+            }
+
+            const int length = run.maker.blockLength();
+            const Signal kind = withNonFiniteInput ? Signal::nonFinite : run.maker.anyFiniteSignal();
+            Buffer input = run.maker.block (length, kind);
+
+            if (kind == Signal::silence && (run.maker.random() & 1) != 0)
+                input.clear(); // a buffer flagged as clear
+
+            std::ostringstream where;
+            where << "block " << b << " of " << length << " samples";
+            run.processAndCompare (input, where.str());
+        }
+    }
+}
+
+TEST (SignalPathEquivalence, MatchesTheReferencePathOverRandomBlocksAndSettings)
+{
+    runSignalPath (400, false);
+}
+
+TEST (SignalPathEquivalence, NonFiniteInputIsMendedAsByTheReferencePath)
+{
+    runSignalPath (150, true);
+}
