@@ -217,8 +217,8 @@ void OmbrelaneAudioProcessor::releaseResources()
 
 void OmbrelaneAudioProcessor::resetMetering() noexcept
 {
-    inputLevelLeft.store (0.0f, std::memory_order_relaxed);
-    inputLevelRight.store (0.0f, std::memory_order_relaxed);
+    inputLevelLeft.publish (0.0f);
+    inputLevelRight.publish (0.0f);
     rmsSumLeft.store (0.0f, std::memory_order_relaxed);
     rmsSumRight.store (0.0f, std::memory_order_relaxed);
     rmsBlockCount.store (0, std::memory_order_relaxed);
@@ -230,8 +230,8 @@ bool OmbrelaneAudioProcessor::isInputMeasuredThisBlock() noexcept
         return true;
 
     // Every third block publishes the mean of the two blocks measured before it.
-    inputLevelLeft.store (rmsSumLeft.load (std::memory_order_relaxed) / 2.0f, std::memory_order_relaxed);
-    inputLevelRight.store (rmsSumRight.load (std::memory_order_relaxed) / 2.0f, std::memory_order_relaxed);
+    inputLevelLeft.publish (rmsSumLeft.load (std::memory_order_relaxed) / 2.0f);
+    inputLevelRight.publish (rmsSumRight.load (std::memory_order_relaxed) / 2.0f);
     rmsSumLeft.store (0.0f, std::memory_order_relaxed);
     rmsSumRight.store (0.0f, std::memory_order_relaxed);
     rmsBlockCount.store (0, std::memory_order_relaxed);

@@ -82,8 +82,8 @@ public:
     dynamicsBlock2* meterCompressor = nullptr;
     std::atomic<float> lowBandMix { 0.0f };
     std::atomic<float> makeUpBoost { 0.0f };
-    std::atomic<float> inputLevelLeft { 0.0f };
-    std::atomic<float> inputLevelRight { 0.0f };
+    PublishedValue<float> inputLevelLeft;
+    PublishedValue<float> inputLevelRight;
     std::atomic<float> rmsSumLeft { 0.0f };
     std::atomic<float> rmsSumRight { 0.0f };
     std::atomic<int> rmsBlockCount { 0 };

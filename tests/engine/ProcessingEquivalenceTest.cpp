@@ -323,7 +323,7 @@ namespace
         EXPECT_TRUE (sameValue (expected.envelope, actual.envelope)) << where << ": envelope " << expected.envelope << " vs " << actual.envelope;
         EXPECT_TRUE (sameValue (expected.peakHold, actual.peakHold)) << where << ": peakHold " << expected.peakHold << " vs " << actual.peakHold;
         EXPECT_TRUE (sameValue (expected.gateEnvelope, actual.gateEnvelope)) << where << ": gateEnvelope " << expected.gateEnvelope << " vs " << actual.gateEnvelope;
-        EXPECT_TRUE (sameValue (expected.meanGain, actual.meanGain.load())) << where << ": meanGain " << expected.meanGain << " vs " << actual.meanGain.load();
+        EXPECT_TRUE (sameValue (expected.meanGain, actual.meanGain.read())) << where << ": meanGain " << expected.meanGain << " vs " << actual.meanGain.read();
     }
 
     /** True when all samples agree; otherwise reports the first difference. */
@@ -459,8 +459,8 @@ namespace
             expectSameStates (reference.compressor, *processor->compressor, where + ", compressor");
             expectSameStates (reference.meterCompressor, *processor->meterCompressor, where + ", meterCompressor");
 
-            EXPECT_EQ (bitsOf (reference.inputLevelLeft), bitsOf (processor->inputLevelLeft.load())) << where;
-            EXPECT_EQ (bitsOf (reference.inputLevelRight), bitsOf (processor->inputLevelRight.load())) << where;
+            EXPECT_EQ (bitsOf (reference.inputLevelLeft), bitsOf (processor->inputLevelLeft.read())) << where;
+            EXPECT_EQ (bitsOf (reference.inputLevelRight), bitsOf (processor->inputLevelRight.read())) << where;
             EXPECT_EQ (bitsOf (reference.rmsSumLeft), bitsOf (processor->rmsSumLeft.load())) << where;
             EXPECT_EQ (bitsOf (reference.rmsSumRight), bitsOf (processor->rmsSumRight.load())) << where;
             EXPECT_EQ (reference.rmsBlockCount, processor->rmsBlockCount.load()) << where;

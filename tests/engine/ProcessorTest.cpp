@@ -26,8 +26,8 @@ TEST (Processor, FreshInstance)
     EXPECT_EQ (p.lowBandMix.load(), 0.0f);
     EXPECT_EQ (p.makeUpBoost.load(), 0.0f);
     EXPECT_EQ (p.outputGain, 1.0f);
-    EXPECT_EQ (p.inputLevelLeft.load(), 0.0f);
-    EXPECT_EQ (p.inputLevelRight.load(), 0.0f);
+    EXPECT_EQ (p.inputLevelLeft.read(), 0.0f);
+    EXPECT_EQ (p.inputLevelRight.read(), 0.0f);
     EXPECT_EQ (p.rmsBlockCount.load(), 0);
     EXPECT_EQ (p.lowCrossoverHz, 250.0);
     EXPECT_EQ (p.compressor->getSampleRate(), 44100.0);
