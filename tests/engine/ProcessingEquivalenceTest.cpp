@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ButterworthLowPass.h"
+#include "EngineTestAccess.h"
 #include "OmbrelaneAudioProcessor.h"
 #include "dynamicsBlock2.h"
 
@@ -461,15 +462,15 @@ namespace
 
             EXPECT_EQ (bitsOf (reference.inputLevelLeft), bitsOf (processor->inputLevelLeft.read())) << where;
             EXPECT_EQ (bitsOf (reference.inputLevelRight), bitsOf (processor->inputLevelRight.read())) << where;
-            EXPECT_EQ (bitsOf (reference.rmsSumLeft), bitsOf (processor->rmsSumLeft.load())) << where;
-            EXPECT_EQ (bitsOf (reference.rmsSumRight), bitsOf (processor->rmsSumRight.load())) << where;
-            EXPECT_EQ (reference.rmsBlockCount, processor->rmsBlockCount.load()) << where;
+            EXPECT_EQ (bitsOf (reference.rmsSumLeft), bitsOf (EngineTestAccess::rmsSumLeft (*processor))) << where;
+            EXPECT_EQ (bitsOf (reference.rmsSumRight), bitsOf (EngineTestAccess::rmsSumRight (*processor))) << where;
+            EXPECT_EQ (reference.rmsBlockCount, EngineTestAccess::rmsBlockCount (*processor)) << where;
 
             for (int ch = 0; ch < 2; ++ch)
                 for (int s = 0; s < 2; ++s)
                 {
                     const auto& e = reference.lowPass[ch].sections[s];
-                    const auto& a = processor->lowSplitFilter[ch].sections[s];
+                    const auto& a = EngineTestAccess::lowSplitFilter (*processor, ch).sections[s];
                     EXPECT_TRUE (bitsOf (e.x1) == bitsOf (a.x1) && bitsOf (e.x2) == bitsOf (a.x2)
                                  && bitsOf (e.y1) == bitsOf (a.y1) && bitsOf (e.y2) == bitsOf (a.y2))
                         << where << ": filter history of channel " << ch << ", section " << s;

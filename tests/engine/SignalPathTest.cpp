@@ -2,6 +2,7 @@
 
 #include "ButterworthLowPass.h"
 #include "EngineSettings.h"
+#include "EngineTestAccess.h"
 #include "OmbrelaneAudioProcessor.h"
 
 #include <cmath>
@@ -234,7 +235,7 @@ TEST (SignalPathSwitch, OneInputChannelIsNeverProcessed)
         }
 
         EXPECT_EQ (p->inputLevelLeft.read(), 0.0f);
-        EXPECT_EQ (p->rmsBlockCount.load(), 0);
+        EXPECT_EQ (EngineTestAccess::rmsBlockCount (*p), 0);
     }
 }
 
@@ -352,8 +353,8 @@ TEST (SignalPathMeters, PrepareAndReleaseRestartTheSchedule)
         restart (*p);
         EXPECT_EQ (p->inputLevelLeft.read(), 0.0f);
         EXPECT_EQ (p->inputLevelRight.read(), 0.0f);
-        EXPECT_EQ (p->rmsSumLeft.load(), 0.0f);
-        EXPECT_EQ (p->rmsBlockCount.load(), 0);
+        EXPECT_EQ (EngineTestAccess::rmsSumLeft (*p), 0.0f);
+        EXPECT_EQ (EngineTestAccess::rmsBlockCount (*p), 0);
 
         process (*p, constant (0.2f, 0.2f, 64));
         process (*p, constant (0.4f, 0.4f, 64));
@@ -409,7 +410,7 @@ TEST (SignalPathOutput, EqualsCompressedPlusLowBandTimesOutputGain)
         {
             const auto input = music (size, position, c.rate);
             expectBitIdentical (reference.process (input), process (*p, input));
-            EXPECT_EQ (p->outputGain, reference.outputGain);
+            EXPECT_EQ (EngineTestAccess::outputGain (*p), reference.outputGain);
             position += size;
         }
     }
