@@ -20,8 +20,8 @@ OmbrelaneAudioProcessor::OmbrelaneAudioProcessor()
     compressor = std::make_unique<dynamicsBlock2> (44100.0);
     meterCompressor = std::make_unique<dynamicsBlock2> (44100.0);
 
-    lowBandMix = 0.0f;
-    makeUpBoost = 0.0f;
+    lowBandMix.set (0.0f);
+    makeUpBoost.set (0.0f);
     inputMeter.reset();
     outputGain = 1.0f;
 
@@ -168,12 +168,12 @@ void OmbrelaneAudioProcessor::applyParameterToEngine (int index, float value) no
         case thresholdParam:
             compressor->setMyParameter (dynamicsBlock2::thresholdSetting, EngineSettings::compressorThreshold (value));
             compressor->setMyParameter (dynamicsBlock2::mixSetting, EngineSettings::compressorMix (value));
-            lowBandMix.store (EngineSettings::lowBandMix (value), std::memory_order_relaxed);
+            lowBandMix.set (EngineSettings::lowBandMix (value));
             meterCompressor->setMyParameter (dynamicsBlock2::thresholdSetting, EngineSettings::meterThreshold (value));
             break;
 
         case makeUpGainParam:
-            makeUpBoost.store (EngineSettings::makeUpBoost (value), std::memory_order_relaxed);
+            makeUpBoost.set (EngineSettings::makeUpBoost (value));
             break;
 
         case attackParam:
@@ -247,8 +247,8 @@ void OmbrelaneAudioProcessor::processStereo (juce::AudioBuffer<float>& buffer) n
 
 SignalPathPass::Mix OmbrelaneAudioProcessor::takeMixForBlock() noexcept
 {
-    const float mix = lowBandMix.load (std::memory_order_relaxed);
-    outputGain = makeUpBoost.load (std::memory_order_relaxed) + 1.0f;
+    const float mix = lowBandMix.read();
+    outputGain = makeUpBoost.read() + 1.0f;
     return { mix, outputGain };
 }
 

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "BlockSetting.h"
 #include "ButterworthLowPass.h"
 #include "FactoryValues.h"
 #include "InputMeter.h"
@@ -88,9 +89,9 @@ public:
     std::unique_ptr<dynamicsBlock2> compressor;
     std::unique_ptr<dynamicsBlock2> meterCompressor;
 
-    // Written by applyParameterToEngine on any thread; read once per block by the audio callback.
-    std::atomic<float> lowBandMix { 0.0f };
-    std::atomic<float> makeUpBoost { 0.0f };
+    // Set by applyParameterToEngine alone.
+    BlockSetting<float> lowBandMix;
+    BlockSetting<float> makeUpBoost;
 
     PublishedValue<float> inputLevelLeft;
     PublishedValue<float> inputLevelRight;

@@ -166,8 +166,8 @@ namespace
             juce::ScopedNoDenormals noDenormals; // as processBlock runs
 
             const int n = buffer.getNumSamples();
-            const float mix = p.lowBandMix.load();
-            const float gain = p.makeUpBoost.load() + 1.0f;
+            const float mix = p.lowBandMix.read();
+            const float gain = p.makeUpBoost.read() + 1.0f;
 
             if (rmsBlockCount > 1)
             {

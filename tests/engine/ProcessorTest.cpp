@@ -24,8 +24,8 @@ TEST (Processor, FreshInstance)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ (p.getParameter (i), factory[i]) << i;
 
-    EXPECT_EQ (p.lowBandMix.load(), 0.0f);
-    EXPECT_EQ (p.makeUpBoost.load(), 0.0f);
+    EXPECT_EQ (p.lowBandMix.read(), 0.0f);
+    EXPECT_EQ (p.makeUpBoost.read(), 0.0f);
     EXPECT_EQ (EngineTestAccess::outputGain (p), 1.0f);
     EXPECT_EQ (p.inputLevelLeft.read(), 0.0f);
     EXPECT_EQ (p.inputLevelRight.read(), 0.0f);

@@ -399,8 +399,8 @@ TEST (SignalPathOutput, EqualsCompressedPlusLowBandTimesOutputGain)
 
         if (c.settings == &loudestSettings)
         {
-            EXPECT_EQ (p->lowBandMix.load(), 0.07f);
-            EXPECT_EQ (p->makeUpBoost.load(), 6.0f);
+            EXPECT_EQ (p->lowBandMix.read(), 0.07f);
+            EXPECT_EQ (p->makeUpBoost.read(), 6.0f);
             EXPECT_EQ (reference.outputGain, 7.0f);
         }
 
