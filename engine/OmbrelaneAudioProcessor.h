@@ -86,6 +86,8 @@ public:
     std::atomic<int> currentProgram { 0 };
     std::unique_ptr<myPrograms> programs;
     std::unique_ptr<Params> paramInfo;
+
+    // Settings through applyParameterToEngine, sample rate through prepareToPlay.
     std::unique_ptr<dynamicsBlock2> compressor;
     std::unique_ptr<dynamicsBlock2> meterCompressor;
 
