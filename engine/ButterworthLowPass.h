@@ -57,12 +57,10 @@ private:
 
     static PackedSection pack (const Section& l, const Section& r) noexcept
     {
-        PackedSection p;
-        p.b0 = Doubles2::lanes (l.b0, r.b0); p.b1 = Doubles2::lanes (l.b1, r.b1); p.b2 = Doubles2::lanes (l.b2, r.b2);
-        p.a1 = Doubles2::lanes (l.a1, r.a1); p.a2 = Doubles2::lanes (l.a2, r.a2);
-        p.x1 = Doubles2::lanes (l.x1, r.x1); p.x2 = Doubles2::lanes (l.x2, r.x2);
-        p.y1 = Doubles2::lanes (l.y1, r.y1); p.y2 = Doubles2::lanes (l.y2, r.y2);
-        return p;
+        return { Doubles2::lanes (l.b0, r.b0), Doubles2::lanes (l.b1, r.b1), Doubles2::lanes (l.b2, r.b2),
+                 Doubles2::lanes (l.a1, r.a1), Doubles2::lanes (l.a2, r.a2),
+                 Doubles2::lanes (l.x1, r.x1), Doubles2::lanes (l.x2, r.x2),
+                 Doubles2::lanes (l.y1, r.y1), Doubles2::lanes (l.y2, r.y2) };
     }
 
     static void unpackHistory (const PackedSection& p, Section& l, Section& r) noexcept
