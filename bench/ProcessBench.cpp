@@ -161,7 +161,7 @@ int main (int argc, char** argv)
 
         const double copyNs = median (copyTimes) * 1e9 / (double) framesPerRun;
         const double processNs = median (processTimes) * 1e9 / (double) framesPerRun - copyNs;
-        const float meanGain = bench.processor.compressor->meanGain.load();
+        const float meanGain = bench.processor.compressor->meanGain.read();
 
         std::printf ("%8d %14.2f %16.3f %8.1f %12.4f\n", blockSize, processNs, copyNs, processNs / copyNs, meanGain);
 

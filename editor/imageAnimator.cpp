@@ -39,10 +39,10 @@ float imageAnimator::readTarget() const
 {
     switch (source)
     {
-        case 0: return processor->inputLevelLeft.load (std::memory_order_relaxed);
-        case 2: return processor->inputLevelRight.load (std::memory_order_relaxed);
+        case 0: return processor->inputLevelLeft.read();
+        case 2: return processor->inputLevelRight.read();
         case 1:
-        case 3: return clampedToUnit (1.0f - processor->meterCompressor->meanGain.load (std::memory_order_relaxed));
+        case 3: return clampedToUnit (1.0f - processor->meterCompressor->meanGain.read());
         default: return 0.0f;
     }
 }

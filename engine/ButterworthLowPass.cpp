@@ -30,22 +30,8 @@ void ButterworthLowPass::setup (double normalisedCutoff) noexcept
 
 void ButterworthLowPass::process (float* samples, int numSamples) noexcept
 {
-    auto& s0 = sections[0];
-    auto& s1 = sections[1];
-
     for (int i = 0; i < numSamples; ++i)
-    {
-        const double in = samples[i];
-        const double mid = s0.b0 * in + s0.b1 * s0.x1 + s0.b2 * s0.x2 - s0.a1 * s0.y1 - s0.a2 * s0.y2;
-        s0.x2 = s0.x1; s0.x1 = in;
-        s0.y2 = s0.y1; s0.y1 = mid;
-
-        const double out = s1.b0 * mid + s1.b1 * s1.x1 + s1.b2 * s1.x2 - s1.a1 * s1.y1 - s1.a2 * s1.y2;
-        s1.x2 = s1.x1; s1.x1 = mid;
-        s1.y2 = s1.y1; s1.y1 = out;
-
-        samples[i] = (float) out;
-    }
+        samples[i] = (float) sections[1].process (sections[0].process (samples[i]));
 }
 
 void ButterworthLowPass::resetHistoryIfNotFinite() noexcept
@@ -53,10 +39,4 @@ void ButterworthLowPass::resetHistoryIfNotFinite() noexcept
     for (auto& s : sections)
         if (! (std::isfinite (s.x1) && std::isfinite (s.x2) && std::isfinite (s.y1) && std::isfinite (s.y2)))
             s.x1 = s.x2 = s.y1 = s.y2 = 0.0;
-}
-
-void ButterworthLowPass::clearHistory() noexcept
-{
-    for (auto& s : sections)
-        s.x1 = s.x2 = s.y1 = s.y2 = 0.0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BiquadSection.h"
 #include "SimdPack.h"
 
 /** 4th-order Butterworth low-pass: bilinear transform with a prewarped
@@ -18,13 +19,7 @@ public:
     /** Sets a history that is no longer finite (after a NaN or infinite input) back to 0. */
     void resetHistoryIfNotFinite() noexcept;
 
-    void clearHistory() noexcept;
-
-    struct Section
-    {
-        double b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    };
+    using Section = BiquadSection<double>;
 
     Section sections[2];
 
@@ -43,8 +38,8 @@ class ButterworthLowPass::StereoPair
 public:
     StereoPair (ButterworthLowPass& leftFilter, ButterworthLowPass& rightFilter) noexcept
         : left (leftFilter), right (rightFilter),
-          first (leftFilter.sections[0], rightFilter.sections[0]),
-          second (leftFilter.sections[1], rightFilter.sections[1])
+          first (pack (leftFilter.sections[0], rightFilter.sections[0])),
+          second (pack (leftFilter.sections[1], rightFilter.sections[1]))
     {
     }
 
@@ -53,40 +48,28 @@ public:
 
     void storeHistory() noexcept
     {
-        first.storeHistory (left.sections[0], right.sections[0]);
-        second.storeHistory (left.sections[1], right.sections[1]);
+        unpackHistory (first, left.sections[0], right.sections[0]);
+        unpackHistory (second, left.sections[1], right.sections[1]);
     }
 
 private:
-    struct PackedSection
+    using PackedSection = BiquadSection<Doubles2>;
+
+    static PackedSection pack (const Section& l, const Section& r) noexcept
     {
-        PackedSection (const Section& l, const Section& r) noexcept
-            : b0 (Doubles2::lanes (l.b0, r.b0)), b1 (Doubles2::lanes (l.b1, r.b1)), b2 (Doubles2::lanes (l.b2, r.b2)),
-              a1 (Doubles2::lanes (l.a1, r.a1)), a2 (Doubles2::lanes (l.a2, r.a2)),
-              x1 (Doubles2::lanes (l.x1, r.x1)), x2 (Doubles2::lanes (l.x2, r.x2)),
-              y1 (Doubles2::lanes (l.y1, r.y1)), y2 (Doubles2::lanes (l.y2, r.y2))
-        {
-        }
+        return { Doubles2::lanes (l.b0, r.b0), Doubles2::lanes (l.b1, r.b1), Doubles2::lanes (l.b2, r.b2),
+                 Doubles2::lanes (l.a1, r.a1), Doubles2::lanes (l.a2, r.a2),
+                 Doubles2::lanes (l.x1, r.x1), Doubles2::lanes (l.x2, r.x2),
+                 Doubles2::lanes (l.y1, r.y1), Doubles2::lanes (l.y2, r.y2) };
+    }
 
-        // The terms are summed in the same order as in ButterworthLowPass::process.
-        Doubles2 process (Doubles2 in) noexcept
-        {
-            const Doubles2 out = b0 * in + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-            x2 = x1; x1 = in;
-            y2 = y1; y1 = out;
-            return out;
-        }
-
-        void storeHistory (Section& l, Section& r) const noexcept
-        {
-            l.x1 = x1.lane0(); r.x1 = x1.lane1();
-            l.x2 = x2.lane0(); r.x2 = x2.lane1();
-            l.y1 = y1.lane0(); r.y1 = y1.lane1();
-            l.y2 = y2.lane0(); r.y2 = y2.lane1();
-        }
-
-        Doubles2 b0, b1, b2, a1, a2, x1, x2, y1, y2;
-    };
+    static void unpackHistory (const PackedSection& p, Section& l, Section& r) noexcept
+    {
+        l.x1 = p.x1.lane0(); r.x1 = p.x1.lane1();
+        l.x2 = p.x2.lane0(); r.x2 = p.x2.lane1();
+        l.y1 = p.y1.lane0(); r.y1 = p.y1.lane1();
+        l.y2 = p.y2.lane0(); r.y2 = p.y2.lane1();
+    }
 
     ButterworthLowPass& left;
     ButterworthLowPass& right;

@@ -1,6 +1,5 @@
 #include "OmbrelaneAudioProcessor.h"
 
-#include "CompressorLanes.h"
 #include "EngineSettings.h"
 #include "ParameterText.h"
 #include "SavedState.h"
@@ -10,22 +9,21 @@
 OmbrelaneAudioProcessor::OmbrelaneAudioProcessor()
 {
     currentProgram.store (0);
-    programs = new myPrograms();
-    paramInfo = new Params (numParameters);
+    programs = std::make_unique<myPrograms>();
+    paramInfo = std::make_unique<Params> (numParameters);
 
     for (auto* name : parameterNames)
         paramInfo->registerParam (name);
 
     loadLiveValuesFromProgram (0);
 
-    compressor = new dynamicsBlock2 (44100.0);
-    meterCompressor = new dynamicsBlock2 (44100.0);
+    compressor = std::make_unique<dynamicsBlock2> (44100.0);
+    meterCompressor = std::make_unique<dynamicsBlock2> (44100.0);
 
-    lowBandMix = 0.0f;
-    makeUpBoost = 0.0f;
-    resetMetering();
+    lowBandMix.set (0.0f);
+    makeUpBoost.set (0.0f);
+    inputMeter.reset();
     outputGain = 1.0f;
-    lowCrossoverHz = 250.0;
 
     // The sound follows the parameters whether or not an editor is open.
     applyAllParametersToEngine();
@@ -33,14 +31,11 @@ OmbrelaneAudioProcessor::OmbrelaneAudioProcessor()
 
 OmbrelaneAudioProcessor::~OmbrelaneAudioProcessor()
 {
-    delete compressor;
-    compressor = nullptr;
-    delete meterCompressor;
-    meterCompressor = nullptr;
-    delete programs;
-    programs = nullptr;
-    delete paramInfo;
-    paramInfo = nullptr;
+    // The compressor blocks go first, then the bank and the name table.
+    compressor.reset();
+    meterCompressor.reset();
+    programs.reset();
+    paramInfo.reset();
 }
 
 //==============================================================================
@@ -173,12 +168,12 @@ void OmbrelaneAudioProcessor::applyParameterToEngine (int index, float value) no
         case thresholdParam:
             compressor->setMyParameter (dynamicsBlock2::thresholdSetting, EngineSettings::compressorThreshold (value));
             compressor->setMyParameter (dynamicsBlock2::mixSetting, EngineSettings::compressorMix (value));
-            lowBandMix.store (EngineSettings::lowBandMix (value), std::memory_order_relaxed);
+            lowBandMix.set (EngineSettings::lowBandMix (value));
             meterCompressor->setMyParameter (dynamicsBlock2::thresholdSetting, EngineSettings::meterThreshold (value));
             break;
 
         case makeUpGainParam:
-            makeUpBoost.store (EngineSettings::makeUpBoost (value), std::memory_order_relaxed);
+            makeUpBoost.set (EngineSettings::makeUpBoost (value));
             break;
 
         case attackParam:
@@ -207,185 +202,76 @@ void OmbrelaneAudioProcessor::prepareToPlay (double sampleRate, int)
 {
     compressor->Init (sampleRate);
     meterCompressor->Init (sampleRate);
-    resetMetering();
+    inputMeter.reset();
 }
 
 void OmbrelaneAudioProcessor::releaseResources()
 {
-    resetMetering();
+    inputMeter.reset();
 }
 
-void OmbrelaneAudioProcessor::resetMetering() noexcept
-{
-    inputLevelLeft.store (0.0f, std::memory_order_relaxed);
-    inputLevelRight.store (0.0f, std::memory_order_relaxed);
-    rmsSumLeft.store (0.0f, std::memory_order_relaxed);
-    rmsSumRight.store (0.0f, std::memory_order_relaxed);
-    rmsBlockCount.store (0, std::memory_order_relaxed);
-}
-
-bool OmbrelaneAudioProcessor::isInputMeasuredThisBlock() noexcept
-{
-    if (rmsBlockCount.load (std::memory_order_relaxed) <= 1)
-        return true;
-
-    // Every third block publishes the mean of the two blocks measured before it.
-    inputLevelLeft.store (rmsSumLeft.load (std::memory_order_relaxed) / 2.0f, std::memory_order_relaxed);
-    inputLevelRight.store (rmsSumRight.load (std::memory_order_relaxed) / 2.0f, std::memory_order_relaxed);
-    rmsSumLeft.store (0.0f, std::memory_order_relaxed);
-    rmsSumRight.store (0.0f, std::memory_order_relaxed);
-    rmsBlockCount.store (0, std::memory_order_relaxed);
-    return false;
-}
-
-void OmbrelaneAudioProcessor::addInputLevels (Doubles2 sumsOfSquares, int numSamples, bool inputFlaggedClear) noexcept
-{
-    // juce::AudioBuffer::getRMSLevel's arithmetic: the float squares summed in
-    // sample order into a double, then the root of their mean as a float.
-    auto rms = [&] (double sumOfSquares)
-    {
-        if (numSamples <= 0 || inputFlaggedClear)
-            return 0.0f;
-
-        return (float) std::sqrt (sumOfSquares / numSamples);
-    };
-
-    // A block holding NaN or infinite samples counts as silence for the meters.
-    auto finiteOrZero = [] (float level) { return std::isfinite (level) ? level : 0.0f; };
-
-    rmsSumLeft.store (rmsSumLeft.load (std::memory_order_relaxed) + finiteOrZero (rms (sumsOfSquares.lane0())),
-                      std::memory_order_relaxed);
-    rmsSumRight.store (rmsSumRight.load (std::memory_order_relaxed) + finiteOrZero (rms (sumsOfSquares.lane1())),
-                       std::memory_order_relaxed);
-    rmsBlockCount.store (rmsBlockCount.load (std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-}
-
-namespace
-{
-    /** Everything a processed block carries from one frame to the next: the
-        input meters' sums of squares, the low-band filters and both
-        compressor blocks' recursions, run in one pass per chunk so that their
-        chains of dependent operations overlap. */
-    struct FrameRecursions
-    {
-        CompressorLanes& compressors;
-        ButterworthLowPass::StereoPair& lowBand;
-        Doubles2 sumsOfSquares = Doubles2::zero();
-
-        /** Leaves the chunk's low band in lowBandPairs, { left, right } per frame. */
-        template <bool measuringInput>
-        void run (const float* left, const float* right, int numFrames, float* lowBandPairs) noexcept
-        {
-            for (int k = 0; k < numFrames; ++k)
-            {
-                const Floats4 input = Floats4::pair (left + k, right + k);
-
-                if constexpr (measuringInput)
-                    sumsOfSquares = sumsOfSquares + Doubles2::widen (input * input);
-
-                lowBand.process (Doubles2::widen (input)).narrow().storeFirstTwo (lowBandPairs + 2 * k);
-                compressors.track (k, CompressorLanes::linkedLevel (left[k], right[k]));
-            }
-        }
-    };
-
-    /** out = (low x lowBandMix + in x factor) x outputGain for a group of up to
-        four frames of both channels, rounded after each step. */
-    struct OutputMixer
-    {
-        float* left;
-        float* right;
-        const float* lowBandPairs;
-        Floats4 lowBandMix, outputGain;
-
-        void operator() (int frame, int numFrames, Floats4 factors) const noexcept
-        {
-            const Floats4 first = Floats4::load (lowBandPairs + 2 * frame);
-            const Floats4 second = Floats4::load (lowBandPairs + 2 * frame + 4);
-            mix (left + frame, numFrames, factors, Floats4::evenLanes (first, second));
-            mix (right + frame, numFrames, factors, Floats4::oddLanes (first, second));
-        }
-
-        void mix (float* samples, int numFrames, Floats4 factors, Floats4 low) const noexcept
-        {
-            if (numFrames == 4)
-            {
-                mixed (Floats4::load (samples), factors, low).store (samples);
-                return;
-            }
-
-            float group[4] = {};
-            CompressorLanes::copyGroup (samples, group, numFrames);
-            mixed (Floats4::load (group), factors, low).store (group);
-            CompressorLanes::copyGroup (group, samples, numFrames);
-        }
-
-        Floats4 mixed (Floats4 in, Floats4 factors, Floats4 low) const noexcept
-        {
-            return (low * lowBandMix + in * factors) * outputGain;
-        }
-    };
-}
-
+//==============================================================================
 void OmbrelaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
 
+    if (isSwitchedOn())
+        processStereo (buffer);
+
+    clearOutputsWithoutInput (buffer);
+}
+
+bool OmbrelaneAudioProcessor::isSwitchedOn() const noexcept
+{
+    return getTotalNumInputChannels() >= 2 && paramValues[mainOnOffParam].load (std::memory_order_relaxed) > 0.5f;
+}
+
+void OmbrelaneAudioProcessor::processStereo (juce::AudioBuffer<float>& buffer) noexcept
+{
     const int numSamples = buffer.getNumSamples();
-    const int numInputs = getTotalNumInputChannels();
-    const int numOutputs = getTotalNumOutputChannels();
+    const SignalPathPass::Mix mix = takeMixForBlock();
+    const bool measuringInput = inputMeter.startBlock();
+    const bool inputFlaggedClear = buffer.hasBeenCleared(); // asked before the write pointers clear the flag
 
-    if (numInputs >= 2 && paramValues[mainOnOffParam].load (std::memory_order_relaxed) > 0.5f)
-    {
-        const float mix = lowBandMix.load (std::memory_order_relaxed);
-        const float boost = makeUpBoost.load (std::memory_order_relaxed);
-        const bool measuringInput = isInputMeasuredThisBlock();
-        const bool inputFlaggedClear = buffer.hasBeenCleared();
+    designLowSplitFilters();
 
-        const double sampleRate = getSampleRate();
+    SignalPathPass pass (*compressor, *meterCompressor, lowSplitFilter[0], lowSplitFilter[1]);
+    const Doubles2 sumsOfSquares = pass.run (buffer.getWritePointer (0), buffer.getWritePointer (1),
+                                             numSamples, mix, measuringInput);
 
-        if (sampleRate > 0.0) // hosts may process before telling the rate
-            for (auto& filter : lowSplitFilter)
-                filter.setup (lowCrossoverHz / sampleRate);
+    finishLowSplitFilters();
 
-        outputGain = boost + 1.0f;
+    if (measuringInput)
+        inputMeter.addMeasuredBlock (sumsOfSquares, numSamples, inputFlaggedClear);
+}
 
-        float* left = buffer.getWritePointer (0);
-        float* right = buffer.getWritePointer (1);
+SignalPathPass::Mix OmbrelaneAudioProcessor::takeMixForBlock() noexcept
+{
+    const float mix = lowBandMix.read();
+    outputGain = makeUpBoost.read() + 1.0f;
+    return { mix, outputGain };
+}
 
-        // The meter block's samples are never used, so it only tracks the
-        // input; its gains go into its meanGain alone.
-        CompressorLanes compressors (*compressor, meterCompressor);
-        ButterworthLowPass::StereoPair lowBand (lowSplitFilter[0], lowSplitFilter[1]);
-        FrameRecursions recursions { compressors, lowBand };
-        alignas (16) float lowBandPairs[2 * CompressorLanes::chunkSize + 8] = {};
+void OmbrelaneAudioProcessor::designLowSplitFilters() noexcept
+{
+    const double sampleRate = getSampleRate();
 
-        for (int start = 0; start < numSamples; start += CompressorLanes::chunkSize)
-        {
-            const int count = juce::jmin (CompressorLanes::chunkSize, numSamples - start);
-
-            if (measuringInput)
-                recursions.run<true> (left + start, right + start, count, lowBandPairs);
-            else
-                recursions.run<false> (left + start, right + start, count, lowBandPairs);
-
-            compressors.applyGains (count, OutputMixer { left + start, right + start, lowBandPairs,
-                                                         Floats4::broadcast (mix), Floats4::broadcast (outputGain) });
-        }
-
-        lowBand.storeHistory();
-
+    if (sampleRate > 0.0) // hosts may process before telling the rate
         for (auto& filter : lowSplitFilter)
-            filter.resetHistoryIfNotFinite();
+            filter.setup (lowCrossoverHz / sampleRate);
+}
 
-        compressors.finish (numSamples);
+/** The filters' housekeeping at the end of every processed block. */
+void OmbrelaneAudioProcessor::finishLowSplitFilters() noexcept
+{
+    for (auto& filter : lowSplitFilter)
+        filter.resetHistoryIfNotFinite();
+}
 
-        if (measuringInput)
-            addInputLevels (recursions.sumsOfSquares, numSamples, inputFlaggedClear);
-    }
-
-    for (int ch = numInputs; ch < numOutputs; ++ch)
-        buffer.clear (ch, 0, numSamples);
+void OmbrelaneAudioProcessor::clearOutputsWithoutInput (juce::AudioBuffer<float>& buffer) const noexcept
+{
+    for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
 }
 
 //==============================================================================

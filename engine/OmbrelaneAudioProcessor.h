@@ -2,20 +2,28 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "BlockSetting.h"
 #include "ButterworthLowPass.h"
 #include "FactoryValues.h"
+#include "InputMeter.h"
 #include "Params.h"
+#include "PublishedValue.h"
+#include "SignalPathPass.h"
 #include "dynamicsBlock2.h"
 #include "myPrograms.h"
 
 #include <atomic>
+#include <memory>
 
 /** The plug-in's audio processor: ten parameters, a bank of ten programs,
     the saved state and the audio callback.
 
-    Values shared between threads (parameter values, the low-band amount, the
-    output boost, the meter values) are atomic words read and written whole;
-    the audio callback reads each once per block.
+    Threads: host threads and the editor write the parameter values, the
+    engine settings (through applyParameterToEngine alone) and the program
+    bank; the audio callback reads the values it needs once per block. The
+    audio callback publishes the meter values for the editor's meters. The
+    filters, the meters' running sums and the output gain belong to the audio
+    callback alone.
 */
 class OmbrelaneAudioProcessor : public juce::AudioProcessor,
                                 public juce::ChangeBroadcaster
@@ -76,28 +84,37 @@ public:
     //==============================================================================
     std::atomic<float> paramValues[numParameters];
     std::atomic<int> currentProgram { 0 };
-    myPrograms* programs = nullptr;
-    Params* paramInfo = nullptr;
-    dynamicsBlock2* compressor = nullptr;
-    dynamicsBlock2* meterCompressor = nullptr;
-    std::atomic<float> lowBandMix { 0.0f };
-    std::atomic<float> makeUpBoost { 0.0f };
-    std::atomic<float> inputLevelLeft { 0.0f };
-    std::atomic<float> inputLevelRight { 0.0f };
-    std::atomic<float> rmsSumLeft { 0.0f };
-    std::atomic<float> rmsSumRight { 0.0f };
-    std::atomic<int> rmsBlockCount { 0 };
-    float outputGain = 1.0f;
-    double lowCrossoverHz = 250.0;
-    ButterworthLowPass lowSplitFilter[2];
+    std::unique_ptr<myPrograms> programs;
+    std::unique_ptr<Params> paramInfo;
+
+    // Settings through applyParameterToEngine, sample rate through prepareToPlay.
+    std::unique_ptr<dynamicsBlock2> compressor;
+    std::unique_ptr<dynamicsBlock2> meterCompressor;
+
+    // Set by applyParameterToEngine alone.
+    BlockSetting<float> lowBandMix;
+    BlockSetting<float> makeUpBoost;
+
+    PublishedValue<float> inputLevelLeft;
+    PublishedValue<float> inputLevelRight;
+
+    const double lowCrossoverHz = 250.0;
 
 private:
+    friend struct EngineTestAccess;
+
     void loadLiveValuesFromProgram (int program) noexcept;
-    void resetMetering() noexcept;
-    /** Advances the input meters' schedule: true when this block is measured,
-        false when it publishes the levels of the two blocks before it. */
-    bool isInputMeasuredThisBlock() noexcept;
-    void addInputLevels (Doubles2 sumsOfSquares, int numSamples, bool inputFlaggedClear) noexcept;
+
+    bool isSwitchedOn() const noexcept;
+    void processStereo (juce::AudioBuffer<float>& buffer) noexcept;
+    SignalPathPass::Mix takeMixForBlock() noexcept;
+    void designLowSplitFilters() noexcept;
+    void finishLowSplitFilters() noexcept;
+    void clearOutputsWithoutInput (juce::AudioBuffer<float>& buffer) const noexcept;
+
+    InputMeter inputMeter { inputLevelLeft, inputLevelRight };
+    float outputGain = 1.0f;
+    ButterworthLowPass lowSplitFilter[2];
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OmbrelaneAudioProcessor)
 };

@@ -157,7 +157,7 @@ void dynamicsBlock2::publishMeanGain (float sumOfGains, int numSamples) noexcept
 
         // A non-finite input would otherwise reach the meters; keep the last good value.
         if (isFinite (mean))
-            meanGain.store (mean, std::memory_order_relaxed);
+            meanGain.publish (mean);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PublishedValue.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -60,8 +62,8 @@ public:
 
     static constexpr float defaultSettings[numSettings] = { 1.0f, 0.2f, 0.0f, 0.18f, 0.55f, 1.0f, 0.0f, 0.1f, 0.5f, 1.0f };
 
-    /** Mean gain applied over the last block (read by the meters on another thread). */
-    std::atomic<float> meanGain { 0.0f };
+    /** Mean gain applied over the last block, for the gain-reduction meters. */
+    PublishedValue<float> meanGain;
 
     // Envelope states; touched only by processBlock.
     float envelope = 0.0f;

@@ -140,7 +140,7 @@ namespace
         Sheet levels (level);
 
         for (float value : { 0.0f, 0.1f, 0.25f, 0.5f, 1.0f })
-            levels.add ([&] { processor.inputLevelLeft.store (value); settle (level); });
+            levels.add ([&] { processor.inputLevelLeft.publish (value); settle (level); });
 
         const auto levelFile = folder.getChildFile ("meter-level.png");
         report (levelFile, levels.save (levelFile));
@@ -151,7 +151,7 @@ namespace
         Sheet reductions (reduction);
 
         for (float meanGain : { 1.0f, 0.9f, 0.8f, 0.5f, 0.3f })
-            reductions.add ([&] { processor.meterCompressor->meanGain.store (meanGain); settle (reduction); });
+            reductions.add ([&] { processor.meterCompressor->meanGain.publish (meanGain); settle (reduction); });
 
         const auto reductionFile = folder.getChildFile ("meter-gain-reduction.png");
         report (reductionFile, reductions.save (reductionFile));
@@ -165,8 +165,8 @@ namespace
 
         for (float value : { 0.1f, 0.3f, 0.5f })
             stacked.add ([&] {
-                processor.inputLevelLeft.store (value);
-                processor.meterCompressor->meanGain.store (1.0f - value);
+                processor.inputLevelLeft.publish (value);
+                processor.meterCompressor->meanGain.publish (1.0f - value);
                 settle (level);
                 settle (reduction);
             });

@@ -36,10 +36,10 @@ protected:
 
     void setLevel (int source, float level)
     {
-        (source == levelRight ? processor.inputLevelRight : processor.inputLevelLeft).store (level);
+        (source == levelRight ? processor.inputLevelRight : processor.inputLevelLeft).publish (level);
     }
 
-    void setMeanGain (float meanGain) { processor.meterCompressor->meanGain.store (meanGain); }
+    void setMeanGain (float meanGain) { processor.meterCompressor->meanGain.publish (meanGain); }
 
     static void tick (imageAnimator& meter, int ticks = 1)
     {

@@ -34,7 +34,7 @@ TEST (CompressorDerivation, DefaultsAreTransparent)
     EXPECT_EQ (c.ceilingLevel, 0.0f);
     EXPECT_EQ (c.gateLevel, 0.0f);
     EXPECT_EQ (c.mode, 0);
-    EXPECT_EQ (block.meanGain.load(), 0.0f);
+    EXPECT_EQ (block.meanGain.read(), 0.0f);
     EXPECT_EQ (block.getSampleRate(), 44100.0);
 }
 
@@ -187,7 +187,7 @@ TEST (CompressorProcessing, DefaultSettingsLeaveTheSignalBitIdentical)
     block.processBlock (l.data(), r.data(), (int) l.size());
     EXPECT_EQ (l, left);
     EXPECT_EQ (r, right);
-    EXPECT_EQ (block.meanGain.load(), 1.0f);
+    EXPECT_EQ (block.meanGain.read(), 1.0f);
 }
 
 TEST (CompressorProcessing, WorkedBlockBasicPath)
@@ -203,7 +203,7 @@ TEST (CompressorProcessing, WorkedBlockBasicPath)
     stepwise.setMyParameter (dynamicsBlock2::attackSetting, 0.0f);
     processPairs (stepwise, 0.5f, -0.8f, 1);
     expectNear7 (0.7963244f, stepwise.envelope);
-    expectNear7 (0.125577f, stepwise.meanGain.load());
+    expectNear7 (0.125577f, stepwise.meanGain.read());
 
     const auto run = processPairs (block, 0.5f, -0.8f, 3);
     expectNear7 (6.278849e-02f, run.left[0]);
@@ -242,7 +242,7 @@ TEST (CompressorProcessing, WorkedBlockFullPath)
     oneBlock.setMyParameter (dynamicsBlock2::attackSetting, 0.0f);
     const auto run = processPairs (oneBlock, 0.5f, -0.8f, 3);
     expectNear7 (2.913872e-02f, run.left[2]);
-    expectNear7 (6.677661e-02f, oneBlock.meanGain.load());
+    expectNear7 (6.677661e-02f, oneBlock.meanGain.read());
 }
 
 TEST (CompressorProcessing, EnvelopeFallsAndIsFlushedAfterSilence)
@@ -268,7 +268,7 @@ TEST (CompressorProcessing, EmptyBlockKeepsMeanGainFinite)
     dynamicsBlock2 block (44100.0);
     processPairs (block, 0.5f, 0.5f, 16);
     block.processBlock (nullptr, nullptr, 0);
-    EXPECT_EQ (block.meanGain.load(), 1.0f);
+    EXPECT_EQ (block.meanGain.read(), 1.0f);
 }
 
 TEST (CompressorProcessing, NonFiniteInputDoesNotBreakLaterBlocks)
@@ -288,7 +288,7 @@ TEST (CompressorProcessing, NonFiniteInputDoesNotBreakLaterBlocks)
         float l[2] = { bad, 0.1f }, r[2] = { bad, 0.1f };
         block.processBlock (l, r, 2);
 
-        EXPECT_TRUE (std::isfinite (block.meanGain.load()));
+        EXPECT_TRUE (std::isfinite (block.meanGain.read()));
 
         for (float state : { block.envelope, block.peakHold, block.gateEnvelope })
             EXPECT_TRUE (std::isfinite (state));
@@ -301,6 +301,6 @@ TEST (CompressorProcessing, NonFiniteInputDoesNotBreakLaterBlocks)
             ASSERT_TRUE (std::isfinite (v));
 
         EXPECT_FLOAT_EQ (after.left.back(), fresh.left.back());
-        EXPECT_TRUE (std::isfinite (block.meanGain.load()));
+        EXPECT_TRUE (std::isfinite (block.meanGain.read()));
     }
 }

@@ -29,7 +29,7 @@ namespace
         float lowBandMix, makeUpBoost;
 
         explicit EngineSnapshot (const OmbrelaneAudioProcessor& p)
-            : lowBandMix (p.lowBandMix.load()), makeUpBoost (p.makeUpBoost.load())
+            : lowBandMix (p.lowBandMix.read()), makeUpBoost (p.makeUpBoost.read())
         {
             for (int i = 0; i < dynamicsBlock2::numSettings; ++i)
             {
@@ -63,8 +63,8 @@ namespace
         EXPECT_EQ (c.getSetting (dynamicsBlock2::thresholdSetting), EngineSettings::compressorThreshold (values[1]));
         EXPECT_EQ (c.getSetting (dynamicsBlock2::mixSetting), EngineSettings::compressorMix (values[1]));
         EXPECT_EQ (m.getSetting (dynamicsBlock2::thresholdSetting), EngineSettings::meterThreshold (values[1]));
-        EXPECT_EQ (p.lowBandMix.load(), EngineSettings::lowBandMix (values[1]));
-        EXPECT_EQ (p.makeUpBoost.load(), EngineSettings::makeUpBoost (values[2]));
+        EXPECT_EQ (p.lowBandMix.read(), EngineSettings::lowBandMix (values[1]));
+        EXPECT_EQ (p.makeUpBoost.read(), EngineSettings::makeUpBoost (values[2]));
         EXPECT_EQ (c.getSetting (dynamicsBlock2::attackSetting), values[3]);
         EXPECT_EQ (m.getSetting (dynamicsBlock2::attackSetting), values[3]);
         EXPECT_EQ (c.getSetting (dynamicsBlock2::releaseSetting), values[4]);
@@ -109,8 +109,8 @@ TEST (EngineSettingsWithoutEditor, ConstructionAppliesTheFactoryProgram)
     OmbrelaneAudioProcessor p;
     expectEngineFollows (p, { 0.2f, 1.0f, 0.0f, 0.18f, 0.55f });
     EXPECT_EQ (p.compressor->getSetting (dynamicsBlock2::mixSetting), 0.5f);
-    EXPECT_EQ (p.lowBandMix.load(), 0.0f);
-    EXPECT_EQ (p.makeUpBoost.load(), 0.0f);
+    EXPECT_EQ (p.lowBandMix.read(), 0.0f);
+    EXPECT_EQ (p.makeUpBoost.read(), 0.0f);
 }
 
 TEST (EngineSettingsWithoutEditor, SetParameterReachesTheEngine)
@@ -120,7 +120,7 @@ TEST (EngineSettingsWithoutEditor, SetParameterReachesTheEngine)
 
     EXPECT_EQ ((double) p.compressor->getSetting (dynamicsBlock2::thresholdSetting), 0.687999963760376);
     EXPECT_EQ ((double) p.compressor->getSetting (dynamicsBlock2::mixSetting), 0.5755000114440918);
-    EXPECT_EQ ((double) p.lowBandMix.load(), 0.03500000014901161);
+    EXPECT_EQ ((double) p.lowBandMix.read(), 0.03500000014901161);
     EXPECT_EQ ((double) p.meterCompressor->getSetting (dynamicsBlock2::thresholdSetting), 0.8255000114440918);
 
     p.setParameter (0, 0.7f);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ButterworthLowPass.h"
+#include "EngineTestAccess.h"
 #include "OmbrelaneAudioProcessor.h"
 #include "dynamicsBlock2.h"
 
@@ -165,8 +166,8 @@ namespace
             juce::ScopedNoDenormals noDenormals; // as processBlock runs
 
             const int n = buffer.getNumSamples();
-            const float mix = p.lowBandMix.load();
-            const float gain = p.makeUpBoost.load() + 1.0f;
+            const float mix = p.lowBandMix.read();
+            const float gain = p.makeUpBoost.read() + 1.0f;
 
             if (rmsBlockCount > 1)
             {
@@ -323,7 +324,7 @@ namespace
         EXPECT_TRUE (sameValue (expected.envelope, actual.envelope)) << where << ": envelope " << expected.envelope << " vs " << actual.envelope;
         EXPECT_TRUE (sameValue (expected.peakHold, actual.peakHold)) << where << ": peakHold " << expected.peakHold << " vs " << actual.peakHold;
         EXPECT_TRUE (sameValue (expected.gateEnvelope, actual.gateEnvelope)) << where << ": gateEnvelope " << expected.gateEnvelope << " vs " << actual.gateEnvelope;
-        EXPECT_TRUE (sameValue (expected.meanGain, actual.meanGain.load())) << where << ": meanGain " << expected.meanGain << " vs " << actual.meanGain.load();
+        EXPECT_TRUE (sameValue (expected.meanGain, actual.meanGain.read())) << where << ": meanGain " << expected.meanGain << " vs " << actual.meanGain.read();
     }
 
     /** True when all samples agree; otherwise reports the first difference. */
@@ -459,17 +460,17 @@ namespace
             expectSameStates (reference.compressor, *processor->compressor, where + ", compressor");
             expectSameStates (reference.meterCompressor, *processor->meterCompressor, where + ", meterCompressor");
 
-            EXPECT_EQ (bitsOf (reference.inputLevelLeft), bitsOf (processor->inputLevelLeft.load())) << where;
-            EXPECT_EQ (bitsOf (reference.inputLevelRight), bitsOf (processor->inputLevelRight.load())) << where;
-            EXPECT_EQ (bitsOf (reference.rmsSumLeft), bitsOf (processor->rmsSumLeft.load())) << where;
-            EXPECT_EQ (bitsOf (reference.rmsSumRight), bitsOf (processor->rmsSumRight.load())) << where;
-            EXPECT_EQ (reference.rmsBlockCount, processor->rmsBlockCount.load()) << where;
+            EXPECT_EQ (bitsOf (reference.inputLevelLeft), bitsOf (processor->inputLevelLeft.read())) << where;
+            EXPECT_EQ (bitsOf (reference.inputLevelRight), bitsOf (processor->inputLevelRight.read())) << where;
+            EXPECT_EQ (bitsOf (reference.rmsSumLeft), bitsOf (EngineTestAccess::rmsSumLeft (*processor))) << where;
+            EXPECT_EQ (bitsOf (reference.rmsSumRight), bitsOf (EngineTestAccess::rmsSumRight (*processor))) << where;
+            EXPECT_EQ (reference.rmsBlockCount, EngineTestAccess::rmsBlockCount (*processor)) << where;
 
             for (int ch = 0; ch < 2; ++ch)
                 for (int s = 0; s < 2; ++s)
                 {
                     const auto& e = reference.lowPass[ch].sections[s];
-                    const auto& a = processor->lowSplitFilter[ch].sections[s];
+                    const auto& a = EngineTestAccess::lowSplitFilter (*processor, ch).sections[s];
                     EXPECT_TRUE (bitsOf (e.x1) == bitsOf (a.x1) && bitsOf (e.x2) == bitsOf (a.x2)
                                  && bitsOf (e.y1) == bitsOf (a.y1) && bitsOf (e.y2) == bitsOf (a.y2))
                         << where << ": filter history of channel " << ch << ", section " << s;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineTestAccess.h"
 #include "OmbrelaneAudioProcessor.h"
 #include "ChangeCounter.h"
 
@@ -23,12 +24,12 @@ TEST (Processor, FreshInstance)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ (p.getParameter (i), factory[i]) << i;
 
-    EXPECT_EQ (p.lowBandMix.load(), 0.0f);
-    EXPECT_EQ (p.makeUpBoost.load(), 0.0f);
-    EXPECT_EQ (p.outputGain, 1.0f);
-    EXPECT_EQ (p.inputLevelLeft.load(), 0.0f);
-    EXPECT_EQ (p.inputLevelRight.load(), 0.0f);
-    EXPECT_EQ (p.rmsBlockCount.load(), 0);
+    EXPECT_EQ (p.lowBandMix.read(), 0.0f);
+    EXPECT_EQ (p.makeUpBoost.read(), 0.0f);
+    EXPECT_EQ (EngineTestAccess::outputGain (p), 1.0f);
+    EXPECT_EQ (p.inputLevelLeft.read(), 0.0f);
+    EXPECT_EQ (p.inputLevelRight.read(), 0.0f);
+    EXPECT_EQ (EngineTestAccess::rmsBlockCount (p), 0);
     EXPECT_EQ (p.lowCrossoverHz, 250.0);
     EXPECT_EQ (p.compressor->getSampleRate(), 44100.0);
     EXPECT_EQ (p.meterCompressor->getSampleRate(), 44100.0);

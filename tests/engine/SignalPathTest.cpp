@@ -2,6 +2,7 @@
 
 #include "ButterworthLowPass.h"
 #include "EngineSettings.h"
+#include "EngineTestAccess.h"
 #include "OmbrelaneAudioProcessor.h"
 
 #include <cmath>
@@ -233,8 +234,8 @@ TEST (SignalPathSwitch, OneInputChannelIsNeverProcessed)
             }
         }
 
-        EXPECT_EQ (p->inputLevelLeft.load(), 0.0f);
-        EXPECT_EQ (p->rmsBlockCount.load(), 0);
+        EXPECT_EQ (p->inputLevelLeft.read(), 0.0f);
+        EXPECT_EQ (EngineTestAccess::rmsBlockCount (*p), 0);
     }
 }
 
@@ -255,8 +256,8 @@ TEST (SignalPathSwitch, SwitchingOffFreezesEverythingAndOnContinues)
         expectBitIdentical (process (*uninterrupted, input), process (*switched, input));
     }
 
-    const float levelLeft = switched->inputLevelLeft.load(), levelRight = switched->inputLevelRight.load();
-    const float meanGain = switched->meterCompressor->meanGain.load();
+    const float levelLeft = switched->inputLevelLeft.read(), levelRight = switched->inputLevelRight.read();
+    const float meanGain = switched->meterCompressor->meanGain.read();
     ASSERT_GT (levelLeft, 0.0f);
 
     switched->setParameter (mainOnOffParam, 0.0f);
@@ -267,9 +268,9 @@ TEST (SignalPathSwitch, SwitchingOffFreezesEverythingAndOnContinues)
         expectBitIdentical (loud, process (*switched, loud));
     }
 
-    EXPECT_EQ (switched->inputLevelLeft.load(), levelLeft);
-    EXPECT_EQ (switched->inputLevelRight.load(), levelRight);
-    EXPECT_EQ (switched->meterCompressor->meanGain.load(), meanGain);
+    EXPECT_EQ (switched->inputLevelLeft.read(), levelLeft);
+    EXPECT_EQ (switched->inputLevelRight.read(), levelRight);
+    EXPECT_EQ (switched->meterCompressor->meanGain.read(), meanGain);
 
     switched->setParameter (mainOnOffParam, 1.0f);
 
@@ -278,8 +279,8 @@ TEST (SignalPathSwitch, SwitchingOffFreezesEverythingAndOnContinues)
     {
         const auto input = nextInput();
         expectBitIdentical (process (*uninterrupted, input), process (*switched, input));
-        EXPECT_EQ (switched->inputLevelLeft.load(), uninterrupted->inputLevelLeft.load());
-        EXPECT_EQ (switched->meterCompressor->meanGain.load(), uninterrupted->meterCompressor->meanGain.load());
+        EXPECT_EQ (switched->inputLevelLeft.read(), uninterrupted->inputLevelLeft.read());
+        EXPECT_EQ (switched->meterCompressor->meanGain.read(), uninterrupted->meterCompressor->meanGain.read());
     }
 }
 
@@ -308,8 +309,8 @@ TEST (SignalPathMeters, PublishTheMeanOfTwoBlocksEveryThirdBlock)
         SCOPED_TRACE (i + 1);
         const auto& s = steps[i];
         process (*p, constant (s.left, s.right, s.numSamples));
-        EXPECT_NEAR (p->inputLevelLeft.load(), s.publishedLeft, 1e-6f);
-        EXPECT_NEAR (p->inputLevelRight.load(), s.publishedRight, 1e-6f);
+        EXPECT_NEAR (p->inputLevelLeft.read(), s.publishedLeft, 1e-6f);
+        EXPECT_NEAR (p->inputLevelRight.read(), s.publishedRight, 1e-6f);
     }
 }
 
@@ -326,8 +327,8 @@ TEST (SignalPathMeters, FullScaleSineReadsAboutPointSevenOhSevenOne)
         process (*p, b);
     }
 
-    EXPECT_NEAR (p->inputLevelLeft.load(), 0.70710678f, 1e-4f);
-    EXPECT_NEAR (p->inputLevelRight.load(), 0.70710678f, 1e-4f);
+    EXPECT_NEAR (p->inputLevelLeft.read(), 0.70710678f, 1e-4f);
+    EXPECT_NEAR (p->inputLevelRight.read(), 0.70710678f, 1e-4f);
 }
 
 TEST (SignalPathMeters, PrepareAndReleaseRestartTheSchedule)
@@ -346,20 +347,20 @@ TEST (SignalPathMeters, PrepareAndReleaseRestartTheSchedule)
         for (int block = 0; block < 3; ++block)
             process (*p, constant (0.5f, 0.5f, 64));
 
-        ASSERT_NEAR (p->inputLevelLeft.load(), 0.5f, 1e-6f);
+        ASSERT_NEAR (p->inputLevelLeft.read(), 0.5f, 1e-6f);
         process (*p, constant (0.5f, 0.5f, 64)); // measured: one block summed
 
         restart (*p);
-        EXPECT_EQ (p->inputLevelLeft.load(), 0.0f);
-        EXPECT_EQ (p->inputLevelRight.load(), 0.0f);
-        EXPECT_EQ (p->rmsSumLeft.load(), 0.0f);
-        EXPECT_EQ (p->rmsBlockCount.load(), 0);
+        EXPECT_EQ (p->inputLevelLeft.read(), 0.0f);
+        EXPECT_EQ (p->inputLevelRight.read(), 0.0f);
+        EXPECT_EQ (EngineTestAccess::rmsSumLeft (*p), 0.0f);
+        EXPECT_EQ (EngineTestAccess::rmsBlockCount (*p), 0);
 
         process (*p, constant (0.2f, 0.2f, 64));
         process (*p, constant (0.4f, 0.4f, 64));
-        EXPECT_EQ (p->inputLevelLeft.load(), 0.0f); // the old count would have published here
+        EXPECT_EQ (p->inputLevelLeft.read(), 0.0f); // the old count would have published here
         process (*p, constant (0.9f, 0.9f, 64));
-        EXPECT_NEAR (p->inputLevelLeft.load(), 0.3f, 1e-6f);
+        EXPECT_NEAR (p->inputLevelLeft.read(), 0.3f, 1e-6f);
     }
 }
 
@@ -398,8 +399,8 @@ TEST (SignalPathOutput, EqualsCompressedPlusLowBandTimesOutputGain)
 
         if (c.settings == &loudestSettings)
         {
-            EXPECT_EQ (p->lowBandMix.load(), 0.07f);
-            EXPECT_EQ (p->makeUpBoost.load(), 6.0f);
+            EXPECT_EQ (p->lowBandMix.read(), 0.07f);
+            EXPECT_EQ (p->makeUpBoost.read(), 6.0f);
             EXPECT_EQ (reference.outputGain, 7.0f);
         }
 
@@ -409,7 +410,7 @@ TEST (SignalPathOutput, EqualsCompressedPlusLowBandTimesOutputGain)
         {
             const auto input = music (size, position, c.rate);
             expectBitIdentical (reference.process (input), process (*p, input));
-            EXPECT_EQ (p->outputGain, reference.outputGain);
+            EXPECT_EQ (EngineTestAccess::outputGain (*p), reference.outputGain);
             position += size;
         }
     }
@@ -479,10 +480,10 @@ TEST (SignalPathOutput, NonFiniteInputSpoilsOnlyItsOwnBlock)
                 for (int i = 0; i < 512; ++i)
                     ASSERT_TRUE (std::isfinite (afterwards.getSample (ch, i))) << "block " << block;
 
-            ASSERT_TRUE (std::isfinite (p->inputLevelLeft.load()));
-            ASSERT_TRUE (std::isfinite (p->inputLevelRight.load()));
-            ASSERT_TRUE (std::isfinite (p->meterCompressor->meanGain.load()));
-            ASSERT_TRUE (std::isfinite (p->compressor->meanGain.load()));
+            ASSERT_TRUE (std::isfinite (p->inputLevelLeft.read()));
+            ASSERT_TRUE (std::isfinite (p->inputLevelRight.read()));
+            ASSERT_TRUE (std::isfinite (p->meterCompressor->meanGain.read()));
+            ASSERT_TRUE (std::isfinite (p->compressor->meanGain.read()));
         }
 
         // Two seconds later the difference has died away.

@@ -88,8 +88,8 @@ namespace
                 meterSettings[s] = p.meterCompressor->getSetting (s);
             }
 
-            lowBandMix = p.lowBandMix.load();
-            makeUpBoost = p.makeUpBoost.load();
+            lowBandMix = p.lowBandMix.read();
+            makeUpBoost = p.makeUpBoost.read();
         }
 
         juce::MemoryBlock state;

@@ -313,8 +313,8 @@ TEST (ConcurrencyStress, HostEditorAndAudioThreadsTogether)
             processor.setParameterNotifyingHost (6 + random.below (4), random.unit());
 
         // The meters' 10 ms poll.
-        const float levels[] = { processor.inputLevelLeft.load(), processor.inputLevelRight.load(),
-                                 processor.meterCompressor->meanGain.load(), processor.compressor->meanGain.load() };
+        const float levels[] = { processor.inputLevelLeft.read(), processor.inputLevelRight.read(),
+                                 processor.meterCompressor->meanGain.read(), processor.compressor->meanGain.read() };
 
         for (float level : levels)
             if (! std::isfinite (level) || level < 0.0f)

@@ -153,8 +153,8 @@ TEST_F (EditorFixture, FactoryProgramTextsAndSettings)
     EXPECT_EQ (m.getSetting (3), 0.18f);
     EXPECT_EQ (m.getSetting (4), 0.55f);
     EXPECT_EQ (m.getSetting (9), 1.0f);
-    EXPECT_EQ (processor.lowBandMix.load(), 0.0f);
-    EXPECT_EQ (processor.makeUpBoost.load(), 0.0f);
+    EXPECT_EQ (processor.lowBandMix.read(), 0.0f);
+    EXPECT_EQ (processor.makeUpBoost.read(), 0.0f);
 
     EXPECT_TRUE (host.changes.empty()) << "opening the editor reports nothing to the host";
 }
@@ -172,7 +172,7 @@ TEST_F (EditorFixture, RefreshFollowsHostAutomation)
     EXPECT_EQ (text (editor->lab1), "-12");
     EXPECT_EQ (processor.compressor->getSetting (0), 0.687999963760376f);
     EXPECT_EQ (processor.compressor->getSetting (9), 0.5755000114440918f);
-    EXPECT_EQ (processor.lowBandMix.load(), 0.03500000014901161f);
+    EXPECT_EQ (processor.lowBandMix.read(), 0.03500000014901161f);
     EXPECT_EQ (processor.meterCompressor->getSetting (0), 0.8255000114440918f);
 
     processor.setParameter (0, 0.0f);
@@ -231,12 +231,12 @@ TEST_F (EditorFixture, GesturesReportAndSetTheEngine)
     turn (editor->dial1, 0.5);
     EXPECT_EQ (host.changes.back(), std::make_pair (1, 0.5f));
     EXPECT_EQ (text (editor->lab1), "-12");
-    EXPECT_EQ (processor.lowBandMix.load(), 0.03500000014901161f);
+    EXPECT_EQ (processor.lowBandMix.read(), 0.03500000014901161f);
 
     turn (editor->dial2, 1.0);
     EXPECT_EQ (host.changes.back(), std::make_pair (2, 1.0f));
     EXPECT_EQ (text (editor->lab2), "16.9");
-    EXPECT_EQ (processor.makeUpBoost.load(), 6.0f);
+    EXPECT_EQ (processor.makeUpBoost.read(), 6.0f);
 
     turn (editor->dial3, 0.8);
     EXPECT_EQ (host.changes.back(), std::make_pair (3, 0.8f));

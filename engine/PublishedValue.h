@@ -1,0 +1,21 @@
+#pragma once
+
+#include <atomic>
+
+/** A value the audio thread publishes once per block for the meters.
+
+    The audio thread alone writes it, with publish(); the meters read it
+    whole on the message thread, with read(), whenever they poll. Nothing
+    orders the two: a reader may get the value of the block before, which
+    serves a meter as well.
+*/
+template <typename T>
+class PublishedValue
+{
+public:
+    void publish (T newValue) noexcept   { value.store (newValue, std::memory_order_relaxed); }
+    T read() const noexcept              { return value.load (std::memory_order_relaxed); }
+
+private:
+    std::atomic<T> value { T {} };
+};
