@@ -1,6 +1,7 @@
 #include "ButterworthLowPass.h"
 
 #include <cmath>
+#include <initializer_list>
 
 void ButterworthLowPass::setup (double normalisedCutoff) noexcept
 {
@@ -53,6 +54,14 @@ void ButterworthLowPass::resetHistoryIfNotFinite() noexcept
     for (auto& s : sections)
         if (! (std::isfinite (s.x1) && std::isfinite (s.x2) && std::isfinite (s.y1) && std::isfinite (s.y2)))
             s.x1 = s.x2 = s.y1 = s.y2 = 0.0;
+}
+
+void ButterworthLowPass::flushSubnormalHistory() noexcept
+{
+    for (auto& s : sections)
+        for (double* value : { &s.x1, &s.x2, &s.y1, &s.y2 })
+            if (std::fpclassify (*value) == FP_SUBNORMAL)
+                *value = 0.0;
 }
 
 void ButterworthLowPass::clearHistory() noexcept

@@ -329,8 +329,6 @@ namespace
 
 void OmbrelaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
-
     const int numSamples = buffer.getNumSamples();
     const int numInputs = getTotalNumInputChannels();
     const int numOutputs = getTotalNumOutputChannels();
@@ -376,7 +374,10 @@ void OmbrelaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
         lowBand.storeHistory();
 
         for (auto& filter : lowSplitFilter)
+        {
             filter.resetHistoryIfNotFinite();
+            filter.flushSubnormalHistory();
+        }
 
         compressors.finish (numSamples);
 

@@ -5,7 +5,11 @@
 #include "OmbrelaneAudioProcessor.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace
@@ -378,6 +382,43 @@ TEST (SignalPathOutput, FactoryProgramLeavesTheSignalUnchanged)
     }
 }
 
+TEST (SignalPathOutput, FactoryProgramLeavesSubnormalSamplesUnchanged)
+{
+    // Subnormal samples of both signs, the smallest and the largest among them,
+    // and a few normal ones, in blocks of several lengths.
+    auto p = makeProcessor();
+    std::mt19937 random (7u);
+    const float smallest = std::numeric_limits<float>::denorm_min();
+    const float largest = std::nextafter (std::numeric_limits<float>::min(), 0.0f);
+
+    auto bitsOf = [] (float x) { std::uint32_t b; std::memcpy (&b, &x, sizeof b); return b; };
+
+    for (int size : { 512, 1, 8192, 3000 })
+    {
+        SCOPED_TRACE (size);
+        Buffer input (2, size);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < size; ++i)
+            {
+                const float sign = (random() & 1) != 0 ? -1.0f : 1.0f;
+                const unsigned pick = random() % 16;
+                const float magnitude = pick == 0 ? smallest
+                                      : pick == 1 ? largest
+                                      : pick == 2 ? 0.25f
+                                      : std::ldexp (1.0f + (float) (random() % 1000) / 1000.0f, -127 - (int) (random() % 22));
+                input.setSample (ch, i, sign * magnitude);
+            }
+
+        const auto output = process (*p, input);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < size; ++i)
+                ASSERT_EQ (bitsOf (output.getSample (ch, i)), bitsOf (input.getSample (ch, i)))
+                    << "channel " << ch << " sample " << i << ": " << input.getSample (ch, i);
+    }
+}
+
 TEST (SignalPathOutput, EqualsCompressedPlusLowBandTimesOutputGain)
 {
     struct Case { const char* what; const float (*settings)[5]; double rate; };
@@ -502,6 +543,29 @@ TEST (LowSplitFilter, ButterworthResponseWithMinusThreeDecibelsAtTheCutoff)
         for (double frequency : { 0.0, 20.0, 100.0, 400.0, 1000.0, 5000.0 })
             EXPECT_NEAR (decibels (measuredGain (frequency, rate)), decibels (butterworthGain (frequency, rate)), 0.01)
                 << frequency << " Hz at " << rate;
+    }
+}
+
+TEST (LowSplitFilter, SilenceAfterLoudInputLeavesNoSubnormalHistory)
+{
+    // Left alone, the history decays into a limit cycle of subnormal values
+    // after a second or two of silence, and stays there.
+    auto p = makeProcessor();
+    setParameters (*p, loudestSettings);
+
+    for (int block = 0; block < 86; ++block) // about a second
+        process (*p, music (512, block * 512));
+
+    const Buffer silence (constant (0.0f, 0.0f, 512));
+
+    for (int block = 0; block < 860; ++block) // about ten seconds
+    {
+        process (*p, silence);
+
+        for (const auto& filter : p->lowSplitFilter)
+            for (const auto& s : filter.sections)
+                for (double value : { s.x1, s.x2, s.y1, s.y2 })
+                    ASSERT_NE (std::fpclassify (value), FP_SUBNORMAL) << "after " << block + 1 << " blocks of silence";
     }
 }
 
