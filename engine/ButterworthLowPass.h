@@ -10,7 +10,9 @@
 class ButterworthLowPass
 {
 public:
-    /** Designs the filter for a cutoff given as a fraction of the sample rate. */
+    /** Designs the filter for a cutoff given as a fraction of the sample rate,
+        held between 1e-6 and 0.4999, where the design stays stable. A cutoff
+        that is not a positive number leaves the design as it is. */
     void setup (double normalisedCutoff) noexcept;
 
     void process (float* samples, int numSamples) noexcept;

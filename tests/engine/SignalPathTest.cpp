@@ -469,6 +469,41 @@ TEST (SignalPathOutput, BlockLongerThanAnnouncedIsProcessedWhole)
     }
 }
 
+TEST (SignalPathOutput, FiniteAtAnySampleRate)
+{
+    // At 500 Hz and below, 250 Hz is at or above half the rate. Rates that are
+    // no positive number (a host that never says, or says nonsense) are here too.
+    const double rates[] = { 1.0, 100.0, 499.0, 500.0, 500.00001, 501.0, 1000.0, 8000.0, 44100.0, 192000.0,
+                             1e12, std::numeric_limits<double>::max(),
+                             0.0, -44100.0, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN() };
+    std::mt19937 random (11u);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+
+    for (double rate : rates)
+    {
+        SCOPED_TRACE (testing::Message() << "rate " << rate);
+        auto p = makeProcessor (2, rate);
+        setParameters (*p, loudestSettings);
+        p->setParameter (0, 0.8f); // and compressing, on the full path
+
+        for (int block = 0; block < 300; ++block)
+        {
+            Buffer b (2, 512);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    b.setSample (ch, i, noise (random));
+
+            const auto output = process (*p, b);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_TRUE (std::isfinite (output.getSample (ch, i))) << "block " << block << ", channel " << ch << ", sample " << i;
+        }
+    }
+}
+
 TEST (SignalPathOutput, RateChangeRedesignsTheLowPassAndKeepsItsHistory)
 {
     auto p = makeProcessor (2, 44100.0);
@@ -566,6 +601,39 @@ TEST (LowSplitFilter, SilenceAfterLoudInputLeavesNoSubnormalHistory)
             for (const auto& s : filter.sections)
                 for (double value : { s.x1, s.x2, s.y1, s.y2 })
                     ASSERT_NE (std::fpclassify (value), FP_SUBNORMAL) << "after " << block + 1 << " blocks of silence";
+    }
+}
+
+TEST (LowSplitFilter, EveryCutoffGivesAStableDesign)
+{
+    // Normalised cutoffs: 250 Hz over rates from nothing to infinity, and beyond.
+    const double cutoffs[] = { std::nextafter (0.5, 0.0), 0.4999999999, 0.5, 0.5000001, 0.75, 1.0, 250.0, 1e300,
+                               std::numeric_limits<double>::infinity(), 1e-9, 1e-300,
+                               std::numeric_limits<double>::denorm_min(), 0.0, -0.0, -0.25, -1e300,
+                               -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() };
+
+    for (double cutoff : cutoffs)
+    {
+        SCOPED_TRACE (testing::Message() << "cutoff " << cutoff);
+
+        // Fresh, and after a design for 44.1 kHz.
+        ButterworthLowPass fresh, redesigned;
+        redesigned.setup (250.0 / 44100.0);
+
+        for (auto* filter : { &fresh, &redesigned })
+        {
+            filter->setup (cutoff);
+
+            for (const auto& s : filter->sections)
+            {
+                for (double c : { s.b0, s.b1, s.b2, s.a1, s.a2 })
+                    ASSERT_TRUE (std::isfinite (c));
+
+                // Both poles inside the unit circle, with room for rounding.
+                EXPECT_LT (std::abs (s.a2), 1.0 - 1e-12);
+                EXPECT_LT (std::abs (s.a1), 1.0 + s.a2 - 1e-12);
+            }
+        }
     }
 }
 
