@@ -5,6 +5,7 @@
 #include "OmbrelaneAudioProcessor.h"
 
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -185,6 +186,18 @@ namespace
     }
 
     double decibels (double gain) { return 20.0 * std::log10 (gain); }
+
+    /** |H| of the filter's two sections at frequency, from their coefficients. */
+    double gainOfDesign (const ButterworthLowPass& filter, double frequency, double rate)
+    {
+        const std::complex<double> delay = std::polar (1.0, -twoPi * frequency / rate); // z^-1 on the unit circle
+        std::complex<double> h = 1.0;
+
+        for (const auto& s : filter.sections)
+            h *= (s.b0 + (s.b1 + s.b2 * delay) * delay) / (1.0 + (s.a1 + s.a2 * delay) * delay);
+
+        return std::abs (h);
+    }
 }
 
 //==============================================================================
@@ -634,6 +647,26 @@ TEST (LowSplitFilter, EveryCutoffGivesAStableDesign)
                 EXPECT_LT (std::abs (s.a1), 1.0 + s.a2 - 1e-12);
             }
         }
+    }
+}
+
+TEST (LowSplitFilter, DesignHasThePrewarpedButterworthGain)
+{
+    // The processor's own design, read from its coefficients, against the
+    // closed form. A design without the prewarp (analog cutoff pi x 250 / rate
+    // instead of tan (pi x 250 / rate)) misses it by 9e-5 relative at 1000 Hz
+    // and 96 kHz, and by more at the lower rates.
+    for (double rate : { 22050.0, 44100.0, 48000.0, 96000.0 })
+    {
+        auto p = makeProcessor (2, rate);
+        process (*p, constant (0.0f, 0.0f, 16));
+
+        for (const auto& filter : p->lowSplitFilter)
+            for (double frequency : { 0.0, 50.0, 250.0, 1000.0, 5000.0 })
+                EXPECT_NEAR (gainOfDesign (filter, frequency, rate) / butterworthGain (frequency, rate), 1.0, 1e-9)
+                    << frequency << " Hz at " << rate;
+
+        EXPECT_NEAR (gainOfDesign (p->lowSplitFilter[0], 250.0, rate), std::sqrt (0.5), 1e-12) << rate;
     }
 }
 
