@@ -493,14 +493,9 @@ TEST (SignalPathOutput, FiniteAtAnySampleRate)
     std::mt19937 random (11u);
     std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
 
-    for (double rate : rates)
+    auto processNoise = [&random, &noise] (OmbrelaneAudioProcessor& p, int numBlocks)
     {
-        SCOPED_TRACE (testing::Message() << "rate " << rate);
-        auto p = makeProcessor (2, rate);
-        setParameters (*p, loudestSettings);
-        p->setParameter (0, 0.8f); // and compressing, on the full path
-
-        for (int block = 0; block < 300; ++block)
+        for (int block = 0; block < numBlocks; ++block)
         {
             Buffer b (2, 512);
 
@@ -508,13 +503,31 @@ TEST (SignalPathOutput, FiniteAtAnySampleRate)
                 for (int i = 0; i < 512; ++i)
                     b.setSample (ch, i, noise (random));
 
-            const auto output = process (*p, b);
+            const auto output = process (p, b);
 
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < 512; ++i)
                     ASSERT_TRUE (std::isfinite (output.getSample (ch, i))) << "block " << block << ", channel " << ch << ", sample " << i;
         }
-    }
+    };
+
+    for (double rate : rates)
+        for (bool from44100 : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << "rate " << rate << (from44100 ? ", after 44.1 kHz" : ""));
+            auto p = makeProcessor (2, from44100 ? 44100.0 : rate);
+            setParameters (*p, loudestSettings);
+            p->setParameter (0, 0.8f); // and compressing, on the full path
+
+            if (from44100)
+            {
+                processNoise (*p, 20);
+                p->setPlayConfigDetails (2, 2, rate, 512);
+                p->prepareToPlay (rate, 512);
+            }
+
+            processNoise (*p, 300);
+        }
 }
 
 TEST (SignalPathOutput, RateChangeRedesignsTheLowPassAndKeepsItsHistory)
