@@ -86,8 +86,8 @@ namespace
             }
         }
 
-        /** One second of the loud input, then a few seconds of silence:
-            long enough for everything that decays to have died away. */
+        /** One second of the loud input, then four seconds of silence: the
+            low-band filters' history leaves the normal range after about one. */
         void loudSecondThenSilence (int blockSize)
         {
             const long blocksPerSecond = ((long) sampleRate + blockSize - 1) / blockSize;
