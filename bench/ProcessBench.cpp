@@ -136,6 +136,7 @@ namespace
 int main (int argc, char** argv)
 {
     Bench bench;
+    Bench silent; // its own processor, kept in silence, timed in turn with the loud one
     long countBlocks = -1;
     int countSize = 512;
 
@@ -166,33 +167,27 @@ int main (int argc, char** argv)
     {
         const long numBlocks = framesPerRun / blockSize;
         bench.processBlocks (blockSize, numBlocks / 4); // warm up
+        silent.loudSecondThenSilence (blockSize);
 
-        std::vector<double> processTimes, copyTimes;
+        std::vector<double> processTimes, copyTimes, silenceTimes;
 
         for (int run = 0; run < runs; ++run)
         {
             processTimes.push_back (seconds ([&] { bench.processBlocks (blockSize, numBlocks); }));
             copyTimes.push_back (seconds ([&] { bench.copyBlocks (blockSize, numBlocks); }));
+            silenceTimes.push_back (seconds ([&] { silent.processBlocks (blockSize, numBlocks, true); }));
         }
 
+        // The refill copies as many bytes from the silent signal as from the loud one.
         const double copyNs = median (copyTimes) * 1e9 / (double) framesPerRun;
         const double processNs = median (processTimes) * 1e9 / (double) framesPerRun - copyNs;
-        const float meanGain = bench.processor.compressor->meanGain.load();
-        const bool loudOutputFinite = bench.outputIsFinite();
-
-        // The refill copies as many bytes from the silent signal as from the loud one.
-        bench.loudSecondThenSilence (blockSize);
-        std::vector<double> silenceTimes;
-
-        for (int run = 0; run < runs; ++run)
-            silenceTimes.push_back (seconds ([&] { bench.processBlocks (blockSize, numBlocks, true); }));
-
         const double silenceNs = median (silenceTimes) * 1e9 / (double) framesPerRun - copyNs;
+        const float meanGain = bench.processor.compressor->meanGain.load();
 
         std::printf ("%8d %14.2f %16.3f %8.1f %12.4f %12.2f %15.2f\n", blockSize, processNs, copyNs, processNs / copyNs,
                      meanGain, silenceNs, silenceNs / processNs);
 
-        if (! (loudOutputFinite && bench.outputIsFinite()))
+        if (! (bench.outputIsFinite() && silent.outputIsFinite()))
         {
             std::printf ("  output not finite!\n");
             status = 1;
