@@ -1,7 +1,10 @@
 // Cost of OmbrelaneAudioProcessor::processBlock per stereo frame while the
 // compressor is working hard (Ratio 0.7, Threshold 0.3, a loud input), for
-// blocks of 64, 512 and 4096 samples, next to the cost of copying the same
-// stereo buffers with memcpy in the same run.
+// blocks of 64, 512, 4096 and 8192 samples, next to the cost of copying the
+// same stereo buffers with memcpy in the same run, and next to the cost of
+// long silence that follows a loud second. Silence must cost no more than
+// loud input: values that decay towards zero must not linger in the slow
+// subnormal range.
 //
 // Each block is refilled from a long input signal before it is processed (the
 // processing is in place); the refill alone is timed too and subtracted, and
@@ -26,7 +29,7 @@
 namespace
 {
     constexpr double sampleRate = 44100.0;
-    constexpr int maxBlock = 4096;
+    constexpr int maxBlock = 8192;
     constexpr int signalLength = 1 << 16; // > 1 s of input, a multiple of every block size
 
     struct Bench
@@ -56,15 +59,17 @@ namespace
                 input[1][(size_t) i] = (float) (0.6 * std::sin (2.0 * M_PI * 164.0 * t + 1.0) + 0.25 * std::sin (2.0 * M_PI * 2500.0 * t)) - 0.05f * n;
             }
 
+            silence.assign (signalLength, 0.0f);
             buffer.setSize (2, maxBlock);
         }
 
-        void refill (int blockSize)
+        void refill (int blockSize, bool silent = false)
         {
             buffer.setSize (2, blockSize, false, false, true);
 
             for (int ch = 0; ch < 2; ++ch)
-                std::memcpy (buffer.getWritePointer (ch), input[ch].data() + position, (size_t) blockSize * sizeof (float));
+                std::memcpy (buffer.getWritePointer (ch), (silent ? silence.data() : input[ch].data()) + position,
+                             (size_t) blockSize * sizeof (float));
 
             position += (size_t) blockSize;
 
@@ -72,13 +77,22 @@ namespace
                 position = 0;
         }
 
-        void processBlocks (int blockSize, long numBlocks)
+        void processBlocks (int blockSize, long numBlocks, bool silent = false)
         {
             for (long b = 0; b < numBlocks; ++b)
             {
-                refill (blockSize);
+                refill (blockSize, silent);
                 processor.processBlock (buffer, midi);
             }
+        }
+
+        /** One second of the loud input, then four seconds of silence: the
+            low-band filters' history leaves the normal range after about one. */
+        void loudSecondThenSilence (int blockSize)
+        {
+            const long blocksPerSecond = ((long) sampleRate + blockSize - 1) / blockSize;
+            processBlocks (blockSize, blocksPerSecond);
+            processBlocks (blockSize, 4 * blocksPerSecond, true);
         }
 
         void copyBlocks (int blockSize, long numBlocks)
@@ -98,7 +112,7 @@ namespace
         }
 
         OmbrelaneAudioProcessor processor;
-        std::vector<float> input[2];
+        std::vector<float> input[2], silence;
         size_t position = 0;
         juce::AudioBuffer<float> buffer;
         juce::MidiBuffer midi;
@@ -122,6 +136,7 @@ namespace
 int main (int argc, char** argv)
 {
     Bench bench;
+    Bench silent; // its own processor, kept in silence, timed in turn with the loud one
     long countBlocks = -1;
     int countSize = 512;
 
@@ -139,33 +154,40 @@ int main (int argc, char** argv)
         return bench.outputIsFinite() ? 0 : 1;
     }
 
-    std::printf ("processBlock per stereo frame, Ratio 0.7, Threshold 0.3, loud input, 44.1 kHz\n");
-    std::printf ("%8s %14s %16s %8s %12s\n", "block", "process ns", "memcpy ns", "ratio", "mean gain");
+    std::printf ("processBlock per stereo frame, Ratio 0.7, Threshold 0.3, 44.1 kHz: loud input, and\n"
+                 "long silence after a loud second\n");
+    std::printf ("%8s %14s %16s %8s %12s %12s %15s\n", "block", "process ns", "memcpy ns", "ratio", "mean gain",
+                 "silence ns", "silence/loud");
 
     constexpr long framesPerRun = 1L << 21;
     constexpr int runs = 9;
     int status = 0;
 
-    for (int blockSize : { 64, 512, 4096 })
+    for (int blockSize : { 64, 512, 4096, 8192 })
     {
         const long numBlocks = framesPerRun / blockSize;
         bench.processBlocks (blockSize, numBlocks / 4); // warm up
+        silent.loudSecondThenSilence (blockSize);
 
-        std::vector<double> processTimes, copyTimes;
+        std::vector<double> processTimes, copyTimes, silenceTimes;
 
         for (int run = 0; run < runs; ++run)
         {
             processTimes.push_back (seconds ([&] { bench.processBlocks (blockSize, numBlocks); }));
             copyTimes.push_back (seconds ([&] { bench.copyBlocks (blockSize, numBlocks); }));
+            silenceTimes.push_back (seconds ([&] { silent.processBlocks (blockSize, numBlocks, true); }));
         }
 
+        // The refill copies as many bytes from the silent signal as from the loud one.
         const double copyNs = median (copyTimes) * 1e9 / (double) framesPerRun;
         const double processNs = median (processTimes) * 1e9 / (double) framesPerRun - copyNs;
+        const double silenceNs = median (silenceTimes) * 1e9 / (double) framesPerRun - copyNs;
         const float meanGain = bench.processor.compressor->meanGain.read();
 
-        std::printf ("%8d %14.2f %16.3f %8.1f %12.4f\n", blockSize, processNs, copyNs, processNs / copyNs, meanGain);
+        std::printf ("%8d %14.2f %16.3f %8.1f %12.4f %12.2f %15.2f\n", blockSize, processNs, copyNs, processNs / copyNs,
+                     meanGain, silenceNs, silenceNs / processNs);
 
-        if (! bench.outputIsFinite())
+        if (! (bench.outputIsFinite() && silent.outputIsFinite()))
         {
             std::printf ("  output not finite!\n");
             status = 1;
@@ -173,6 +195,10 @@ int main (int argc, char** argv)
 
         if (! (meanGain < 0.5f))
             std::printf ("  note: the compressor is hardly compressing (mean gain %g)\n", (double) meanGain);
+
+        // Beyond the timing noise of a shared machine.
+        if (silenceNs > 1.1 * processNs)
+            std::printf ("  note: silence costs more than loud input\n");
     }
 
     return status;

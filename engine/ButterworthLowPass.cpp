@@ -1,9 +1,30 @@
 #include "ButterworthLowPass.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+
+namespace
+{
+    // Towards a cutoff of 0 or of half the rate, the poles close in on the unit
+    // circle (at z = 1 or z = -1) faster than the coefficients can follow in
+    // double precision: below about 2.4e-9 or above about 0.5 - 1e-9 the
+    // rounded coefficients put a pole on or outside it, and from 0.5 on the
+    // design is unstable outright. Between these bounds the rounded
+    // coefficients keep a stability margin above 3e-11. With a 250 Hz cutoff,
+    // rates from 500.1 Hz to 250 MHz get the design for their own cutoff;
+    // at lower rates the filter passes nearly all that the rate can carry.
+    constexpr double lowestCutoff = 1e-6;
+    constexpr double highestCutoff = 0.4999;
+}
 
 void ButterworthLowPass::setup (double normalisedCutoff) noexcept
 {
+    if (! (normalisedCutoff > 0.0)) // no rate to design for: keep the design there is
+        return;
+
+    normalisedCutoff = std::clamp (normalisedCutoff, lowestCutoff, highestCutoff);
+
     if (normalisedCutoff == designedCutoff)
         return;
 
@@ -39,4 +60,12 @@ void ButterworthLowPass::resetHistoryIfNotFinite() noexcept
     for (auto& s : sections)
         if (! (std::isfinite (s.x1) && std::isfinite (s.x2) && std::isfinite (s.y1) && std::isfinite (s.y2)))
             s.x1 = s.x2 = s.y1 = s.y2 = 0.0;
+}
+
+void ButterworthLowPass::flushSubnormalHistory() noexcept
+{
+    for (auto& s : sections)
+        for (double* value : { &s.x1, &s.x2, &s.y1, &s.y2 })
+            if (std::fpclassify (*value) == FP_SUBNORMAL)
+                *value = 0.0;
 }

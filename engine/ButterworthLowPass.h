@@ -19,6 +19,12 @@ public:
     /** Sets a history that is no longer finite (after a NaN or infinite input) back to 0. */
     void resetHistoryIfNotFinite() noexcept;
 
+    /** Sets each subnormal history value to 0. In silence the history would
+        otherwise end in a limit cycle of subnormals, which cost far more to
+        compute with than normal values; they are far too small to change any
+        float output (at most the sign of a zero). Called between blocks. */
+    void flushSubnormalHistory() noexcept;
+
     using Section = BiquadSection<double>;
 
     Section sections[2];

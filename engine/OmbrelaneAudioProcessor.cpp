@@ -213,8 +213,6 @@ void OmbrelaneAudioProcessor::releaseResources()
 //==============================================================================
 void OmbrelaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
-
     if (isSwitchedOn())
         processStereo (buffer);
 
@@ -265,7 +263,10 @@ void OmbrelaneAudioProcessor::designLowSplitFilters() noexcept
 void OmbrelaneAudioProcessor::finishLowSplitFilters() noexcept
 {
     for (auto& filter : lowSplitFilter)
+    {
         filter.resetHistoryIfNotFinite();
+        filter.flushSubnormalHistory();
+    }
 }
 
 void OmbrelaneAudioProcessor::clearOutputsWithoutInput (juce::AudioBuffer<float>& buffer) const noexcept

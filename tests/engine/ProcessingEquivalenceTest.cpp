@@ -2,7 +2,8 @@
 // sample-by-sample reference loops of the same algorithms, kept here in the
 // test. Outputs, states, meanGain and the published meter values must agree
 // bit for bit, over random blocks of every length, random settings and
-// awkward inputs (silence, values in the denormal range, huge values).
+// awkward inputs (silence, values in the denormal range, huge values). The
+// references run in the thread's default IEEE mode, subnormals and all.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,12 @@ namespace
     bool sameValue (T a, T b)
     {
         return bitsOf (a) == bitsOf (b) || (std::isnan (a) && std::isnan (b));
+    }
+
+    /** As sameValue, but +0 and -0 count as equal too. */
+    bool sameUpToTheSignOfZero (float a, float b)
+    {
+        return a == b || sameValue (a, b);
     }
 
     //==============================================================================
@@ -115,11 +122,14 @@ namespace
         }
     };
 
-    /** The low-pass's two direct-form I sections, one sample after the other. */
+    /** The low-pass's two direct-form I sections, one sample after the other.
+        After each block it sets subnormal history values to 0, as the engine
+        does, unless told not to. */
     struct ReferenceLowPass
     {
         struct Section { double x1 = 0, x2 = 0, y1 = 0, y2 = 0; };
         Section sections[2];
+        bool flushesSubnormalHistory = true;
 
         void process (const ButterworthLowPass& design, float* samples, int numSamples)
         {
@@ -143,6 +153,22 @@ namespace
             for (auto& h : sections)
                 if (! (std::isfinite (h.x1) && std::isfinite (h.x2) && std::isfinite (h.y1) && std::isfinite (h.y2)))
                     h.x1 = h.x2 = h.y1 = h.y2 = 0.0;
+
+            if (flushesSubnormalHistory)
+                for (auto& h : sections)
+                    for (double* value : { &h.x1, &h.x2, &h.y1, &h.y2 })
+                        if (std::fpclassify (*value) == FP_SUBNORMAL)
+                            *value = 0.0;
+        }
+
+        bool holdsSubnormals() const
+        {
+            for (const auto& h : sections)
+                for (double value : { h.x1, h.x2, h.y1, h.y2 })
+                    if (std::fpclassify (value) == FP_SUBNORMAL)
+                        return true;
+
+            return false;
         }
     };
 
@@ -163,8 +189,6 @@ namespace
 
         void process (OmbrelaneAudioProcessor& p, Buffer& buffer)
         {
-            juce::ScopedNoDenormals noDenormals; // as processBlock runs
-
             const int n = buffer.getNumSamples();
             const float mix = p.lowBandMix.read();
             const float gain = p.makeUpBoost.read() + 1.0f;
@@ -328,11 +352,12 @@ namespace
     }
 
     /** True when all samples agree; otherwise reports the first difference. */
-    bool expectSameSamples (const Buffer& expected, const Buffer& actual, const std::string& where)
+    bool expectSameSamples (const Buffer& expected, const Buffer& actual, const std::string& where,
+                            bool (*same) (float, float) = sameValue<float>)
     {
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < expected.getNumSamples(); ++i)
-                if (! sameValue (expected.getSample (ch, i), actual.getSample (ch, i)))
+                if (! same (expected.getSample (ch, i), actual.getSample (ch, i)))
                 {
                     ADD_FAILURE() << where << ": channel " << ch << " sample " << i << " expected "
                                   << expected.getSample (ch, i) << ", got " << actual.getSample (ch, i);
@@ -448,13 +473,28 @@ namespace
             block.setMyParameter (indices[maker.random() % std::size (indices)], maker.uniform (0.0f, 1.0f));
         }
 
+        /** The reference filters keep their subnormal history: the engine's
+            outputs must then still be the same, up to the sign of a zero. */
+        void keepSubnormalFilterHistoryInReference()
+        {
+            for (auto& filter : reference.lowPass)
+                filter.flushesSubnormalHistory = false;
+        }
+
+        bool referenceFilterHoldsSubnormals() const
+        {
+            return reference.lowPass[0].holdsSubnormals() || reference.lowPass[1].holdsSubnormals();
+        }
+
         void processAndCompare (Buffer input, const std::string& where)
         {
             Buffer expected (input);
             reference.process (*processor, expected);
             processor->processBlock (input, midi);
 
-            if (! expectSameSamples (expected, input, where))
+            const bool sameFilterHistory = reference.lowPass[0].flushesSubnormalHistory;
+
+            if (! expectSameSamples (expected, input, where, sameFilterHistory ? sameValue<float> : sameUpToTheSignOfZero))
                 return;
 
             expectSameStates (reference.compressor, *processor->compressor, where + ", compressor");
@@ -465,6 +505,9 @@ namespace
             EXPECT_EQ (bitsOf (reference.rmsSumLeft), bitsOf (EngineTestAccess::rmsSumLeft (*processor))) << where;
             EXPECT_EQ (bitsOf (reference.rmsSumRight), bitsOf (EngineTestAccess::rmsSumRight (*processor))) << where;
             EXPECT_EQ (reference.rmsBlockCount, EngineTestAccess::rmsBlockCount (*processor)) << where;
+
+            if (! sameFilterHistory)
+                return;
 
             for (int ch = 0; ch < 2; ++ch)
                 for (int s = 0; s < 2; ++s)
@@ -517,4 +560,97 @@ TEST (SignalPathEquivalence, MatchesTheReferencePathOverRandomBlocksAndSettings)
 TEST (SignalPathEquivalence, NonFiniteInputIsMendedAsByTheReferencePath)
 {
     runSignalPath (150, true);
+}
+
+namespace
+{
+    /** A block of silence holding at most one burst of noise, of random length,
+        level and place. */
+    Buffer burstInSilence (SignalMaker& maker, int length)
+    {
+        Buffer b (2, length);
+        b.clear();
+
+        if ((maker.random() % 3) == 0)
+            return b;
+
+        const int burstLength = 1 + (int) (maker.random() % (unsigned) juce::jmin (3000, length));
+        const int start = (int) (maker.random() % (unsigned) (length - burstLength + 1));
+        const float level = std::pow (10.0f, maker.uniform (-3.0f, 0.0f));
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = start; i < start + burstLength; ++i)
+                b.setSample (ch, i, level * maker.uniform (-1.0f, 1.0f));
+
+        return b;
+    }
+}
+
+TEST (SignalPathEquivalence, BurstsAndLongSilencesInLongBlocksOnTheFullPath)
+{
+    // After a burst the envelope falls by 1 % per sample with Release at 0 and
+    // reaches the subnormal range inside the block; it must stay there, not
+    // drop to 0, or the gate closes and the next onset comes out too quiet.
+    // Seconds of silence take the low-band filters' history there as well.
+    struct Case { const char* name; float parameters[5]; };
+    const Case cases[] = {
+        { "ratio 0.7, release 0",                { 0.7f, 0.5f, 0.3f, 0.0f, 0.0f } },
+        { "ratio 1, threshold 0, release 0.05",  { 1.0f, 0.0f, 0.2f, 0.2f, 0.05f } },
+        { "expanding ratio 0, release 0",        { 0.0f, 0.2f, 0.5f, 0.0f, 0.0f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PathRun run;
+        run.prepare (44100.0);
+
+        for (int i = 0; i < 5; ++i)
+            run.processor->setParameter (i, c.parameters[i]);
+
+        const int lengths[] = { 8192, 8192, 12345, 16384, 65536 };
+
+        for (int b = 0; b < 40 && ! testing::Test::HasFailure(); ++b)
+        {
+            const int length = lengths[run.maker.random() % std::size (lengths)];
+            std::ostringstream where;
+            where << "block " << b << " of " << length << " samples";
+            run.processAndCompare (burstInSilence (run.maker, length), where.str());
+        }
+    }
+}
+
+TEST (SignalPathEquivalence, FlushingSubnormalFilterHistoryChangesNoOutput)
+{
+    // Threshold 0 and MakeUpGain 1: the largest share of the low band, seven times louder.
+    PathRun run;
+    run.prepare (44100.0);
+    run.keepSubnormalFilterHistoryInReference();
+    run.processor->setParameter (1, 0.0f);
+    run.processor->setParameter (2, 1.0f);
+
+    bool referenceReachedSubnormals = false;
+
+    auto runFor = [&run, &referenceReachedSubnormals] (int numSamples, Signal kind)
+    {
+        for (int done = 0; done < numSamples && ! testing::Test::HasFailure();)
+        {
+            const int length = juce::jmin (juce::jmax (1, run.maker.blockLength()), numSamples - done);
+            std::ostringstream where;
+            where << "sample " << done << " of a stretch of " << numSamples;
+            run.processAndCompare (run.maker.block (length, kind), where.str());
+            referenceReachedSubnormals = referenceReachedSubnormals || run.referenceFilterHoldsSubnormals();
+            done += length;
+        }
+    };
+
+    for (int repeat = 0; repeat < 3; ++repeat)
+    {
+        runFor (44100, Signal::loud);
+        runFor (5 * 44100, Signal::silence);
+        runFor (2000, Signal::quiet);
+        runFor (3 * 44100, Signal::denormalRange);
+    }
+
+    EXPECT_TRUE (referenceReachedSubnormals) << "the fixture must take the history into the subnormal range";
 }

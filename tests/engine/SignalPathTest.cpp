@@ -6,7 +6,12 @@
 #include "OmbrelaneAudioProcessor.h"
 
 #include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace
@@ -182,6 +187,18 @@ namespace
     }
 
     double decibels (double gain) { return 20.0 * std::log10 (gain); }
+
+    /** |H| of the filter's two sections at frequency, from their coefficients. */
+    double gainOfDesign (const ButterworthLowPass& filter, double frequency, double rate)
+    {
+        const std::complex<double> delay = std::polar (1.0, -twoPi * frequency / rate); // z^-1 on the unit circle
+        std::complex<double> h = 1.0;
+
+        for (const auto& s : filter.sections)
+            h *= (s.b0 + (s.b1 + s.b2 * delay) * delay) / (1.0 + (s.a1 + s.a2 * delay) * delay);
+
+        return std::abs (h);
+    }
 }
 
 //==============================================================================
@@ -379,6 +396,43 @@ TEST (SignalPathOutput, FactoryProgramLeavesTheSignalUnchanged)
     }
 }
 
+TEST (SignalPathOutput, FactoryProgramLeavesSubnormalSamplesUnchanged)
+{
+    // Subnormal samples of both signs, the smallest and the largest among them,
+    // and a few normal ones, in blocks of several lengths.
+    auto p = makeProcessor();
+    std::mt19937 random (7u);
+    const float smallest = std::numeric_limits<float>::denorm_min();
+    const float largest = std::nextafter (std::numeric_limits<float>::min(), 0.0f);
+
+    auto bitsOf = [] (float x) { std::uint32_t b; std::memcpy (&b, &x, sizeof b); return b; };
+
+    for (int size : { 512, 1, 8192, 3000 })
+    {
+        SCOPED_TRACE (size);
+        Buffer input (2, size);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < size; ++i)
+            {
+                const float sign = (random() & 1) != 0 ? -1.0f : 1.0f;
+                const unsigned pick = random() % 16;
+                const float magnitude = pick == 0 ? smallest
+                                      : pick == 1 ? largest
+                                      : pick == 2 ? 0.25f
+                                      : std::ldexp (1.0f + (float) (random() % 1000) / 1000.0f, -127 - (int) (random() % 22));
+                input.setSample (ch, i, sign * magnitude);
+            }
+
+        const auto output = process (*p, input);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < size; ++i)
+                ASSERT_EQ (bitsOf (output.getSample (ch, i)), bitsOf (input.getSample (ch, i)))
+                    << "channel " << ch << " sample " << i << ": " << input.getSample (ch, i);
+    }
+}
+
 TEST (SignalPathOutput, EqualsCompressedPlusLowBandTimesOutputGain)
 {
     struct Case { const char* what; const float (*settings)[5]; double rate; };
@@ -427,6 +481,54 @@ TEST (SignalPathOutput, BlockLongerThanAnnouncedIsProcessedWhole)
         const auto input = music (size);
         expectBitIdentical (reference.process (input), process (*p, input));
     }
+}
+
+TEST (SignalPathOutput, FiniteAtAnySampleRate)
+{
+    // At 500 Hz and below, 250 Hz is at or above half the rate. Rates that are
+    // no positive number (a host that never says, or says nonsense) are here too.
+    const double rates[] = { 1.0, 100.0, 499.0, 500.0, 500.00001, 501.0, 1000.0, 8000.0, 44100.0, 192000.0,
+                             1e12, std::numeric_limits<double>::max(),
+                             0.0, -44100.0, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN() };
+    std::mt19937 random (11u);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+
+    auto processNoise = [&random, &noise] (OmbrelaneAudioProcessor& p, int numBlocks)
+    {
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            Buffer b (2, 512);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    b.setSample (ch, i, noise (random));
+
+            const auto output = process (p, b);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_TRUE (std::isfinite (output.getSample (ch, i))) << "block " << block << ", channel " << ch << ", sample " << i;
+        }
+    };
+
+    for (double rate : rates)
+        for (bool from44100 : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << "rate " << rate << (from44100 ? ", after 44.1 kHz" : ""));
+            auto p = makeProcessor (2, from44100 ? 44100.0 : rate);
+            setParameters (*p, loudestSettings);
+            p->setParameter (0, 0.8f); // and compressing, on the full path
+
+            if (from44100)
+            {
+                processNoise (*p, 20);
+                p->setPlayConfigDetails (2, 2, rate, 512);
+                p->prepareToPlay (rate, 512);
+            }
+
+            processNoise (*p, 300);
+        }
 }
 
 TEST (SignalPathOutput, RateChangeRedesignsTheLowPassAndKeepsItsHistory)
@@ -503,6 +605,82 @@ TEST (LowSplitFilter, ButterworthResponseWithMinusThreeDecibelsAtTheCutoff)
         for (double frequency : { 0.0, 20.0, 100.0, 400.0, 1000.0, 5000.0 })
             EXPECT_NEAR (decibels (measuredGain (frequency, rate)), decibels (butterworthGain (frequency, rate)), 0.01)
                 << frequency << " Hz at " << rate;
+    }
+}
+
+TEST (LowSplitFilter, SilenceAfterLoudInputLeavesNoSubnormalHistory)
+{
+    // Left alone, the history decays into a limit cycle of subnormal values
+    // after a second or two of silence, and stays there.
+    auto p = makeProcessor();
+    setParameters (*p, loudestSettings);
+
+    for (int block = 0; block < 86; ++block) // about a second
+        process (*p, music (512, block * 512));
+
+    const Buffer silence (constant (0.0f, 0.0f, 512));
+
+    for (int block = 0; block < 860; ++block) // about ten seconds
+    {
+        process (*p, silence);
+
+        for (int channel : { 0, 1 })
+            for (const auto& s : EngineTestAccess::lowSplitFilter (*p, channel).sections)
+                for (double value : { s.x1, s.x2, s.y1, s.y2 })
+                    ASSERT_NE (std::fpclassify (value), FP_SUBNORMAL) << "after " << block + 1 << " blocks of silence";
+    }
+}
+
+TEST (LowSplitFilter, EveryCutoffGivesAStableDesign)
+{
+    // Normalised cutoffs: 250 Hz over rates from nothing to infinity, and beyond.
+    const double cutoffs[] = { std::nextafter (0.5, 0.0), 0.4999999999, 0.5, 0.5000001, 0.75, 1.0, 250.0, 1e300,
+                               std::numeric_limits<double>::infinity(), 1e-9, 1e-300,
+                               std::numeric_limits<double>::denorm_min(), 0.0, -0.0, -0.25, -1e300,
+                               -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() };
+
+    for (double cutoff : cutoffs)
+    {
+        SCOPED_TRACE (testing::Message() << "cutoff " << cutoff);
+
+        // Fresh, and after a design for 44.1 kHz.
+        ButterworthLowPass fresh, redesigned;
+        redesigned.setup (250.0 / 44100.0);
+
+        for (auto* filter : { &fresh, &redesigned })
+        {
+            filter->setup (cutoff);
+
+            for (const auto& s : filter->sections)
+            {
+                for (double c : { s.b0, s.b1, s.b2, s.a1, s.a2 })
+                    ASSERT_TRUE (std::isfinite (c));
+
+                // Both poles inside the unit circle, with room for rounding.
+                EXPECT_LT (std::abs (s.a2), 1.0 - 1e-12);
+                EXPECT_LT (std::abs (s.a1), 1.0 + s.a2 - 1e-12);
+            }
+        }
+    }
+}
+
+TEST (LowSplitFilter, DesignHasThePrewarpedButterworthGain)
+{
+    // The processor's own design, read from its coefficients, against the
+    // closed form. A design without the prewarp (analog cutoff pi x 250 / rate
+    // instead of tan (pi x 250 / rate)) misses it by 9e-5 relative at 1000 Hz
+    // and 96 kHz, and by more at the lower rates.
+    for (double rate : { 22050.0, 44100.0, 48000.0, 96000.0 })
+    {
+        auto p = makeProcessor (2, rate);
+        process (*p, constant (0.0f, 0.0f, 16));
+
+        for (int channel : { 0, 1 })
+            for (double frequency : { 0.0, 50.0, 250.0, 1000.0, 5000.0 })
+                EXPECT_NEAR (gainOfDesign (EngineTestAccess::lowSplitFilter (*p, channel), frequency, rate) / butterworthGain (frequency, rate), 1.0, 1e-9)
+                    << frequency << " Hz at " << rate;
+
+        EXPECT_NEAR (gainOfDesign (EngineTestAccess::lowSplitFilter (*p, 0), 250.0, rate), std::sqrt (0.5), 1e-12) << rate;
     }
 }
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Benchmark stage (informational): builds the processing benchmark in Release
 # (generic x86-64) in build-benchmark, prints processBlock's cost per stereo
-# frame at 64, 512 and 4096 samples next to a memcpy of the same buffers, and,
-# when valgrind is available, callgrind's instruction count per stereo frame at
-# 64, 512 and 4096 samples. Targets: <= 10 ns and about 120 instructions per stereo frame at
-# 512, within 10 % from 64 to 4096. Fails only if the benchmark cannot be built
-# or crashes.
+# frame at 64, 512, 4096 and 8192 samples next to a memcpy of the same buffers
+# and next to the cost of long silence after a loud second, and, when valgrind
+# is available, callgrind's instruction count per stereo frame at 64, 512 and
+# 4096 samples. Targets: <= 10 ns and about 120 instructions per stereo frame at
+# 512, within 10 % from 64 to 4096; silence no dearer than loud input (the
+# benchmark notes it when silence costs more than 10 % above). Fails only if
+# the benchmark cannot be built or crashes.
 # Run from the repository root: bash tools/ci/benchmark.sh
 set -euo pipefail
 
