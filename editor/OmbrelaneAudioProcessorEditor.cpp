@@ -22,6 +22,12 @@ namespace
     constexpr float ratioLowest = 0.2f;
     constexpr float ratioHighest = 0.78f;
     constexpr float ratioReportedAbove = 0.7806f;
+
+    /** The switch shows what the audio callback does: it processes only above 0.5. */
+    bool switchShowsOn (float mainOnOffValue)
+    {
+        return mainOnOffValue > 0.5f;
+    }
 }
 
 OmbrelaneAudioProcessorEditor::OmbrelaneAudioProcessorEditor (OmbrelaneAudioProcessor* ownerFilter)
@@ -150,7 +156,7 @@ void OmbrelaneAudioProcessorEditor::addOnOffButton()
                             0.0f);
     onOffButton->setBounds (340, 58, 43, 43);
     onOffButton->setClickingTogglesState (true);
-    onOffButton->setToggleState (getProcessor().getParameter (mainOnOffParam) > 0.0f, juce::dontSendNotification);
+    onOffButton->setToggleState (switchShowsOn (getProcessor().getParameter (mainOnOffParam)), juce::dontSendNotification);
 }
 
 //==============================================================================
@@ -198,7 +204,7 @@ void OmbrelaneAudioProcessorEditor::updateParametersFromFilter()
         engine.applyParameterToEngine (row.parameter, v);
     }
 
-    onOffButton->setToggleState (values[mainOnOffParam] > 0.0f, juce::dontSendNotification);
+    onOffButton->setToggleState (switchShowsOn (values[mainOnOffParam]), juce::dontSendNotification);
 }
 
 void OmbrelaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)

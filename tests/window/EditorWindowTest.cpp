@@ -31,13 +31,24 @@ namespace
 
         void TearDown() override
         {
+            close();
+            processor.removeListener (&host);
+        }
+
+        void close()
+        {
             if (editor != nullptr)
             {
                 processor.editorBeingDeleted (editor.get());
                 editor.reset();
             }
+        }
 
-            processor.removeListener (&host);
+        /** The host closes the window and opens it again. */
+        void reopen()
+        {
+            close();
+            editor.reset (static_cast<OmbrelaneAudioProcessorEditor*> (processor.createEditorIfNeeded()));
         }
 
         /** Delivers the change messages of the processor and of every dial. */
@@ -264,17 +275,33 @@ TEST_F (EditorFixture, DoubleClickReachesTheEditorAsAGesture)
     EXPECT_EQ (text (editor->lab3), "2.7");
 }
 
-TEST_F (EditorFixture, OnOffButtonAgainstItsParameter)
+TEST_F (EditorFixture, SwitchShowsOnExactlyWhenTheAudioIsProcessed)
 {
-    processor.setParameter (5, 0.3f);
-    deliverMessages();
-    EXPECT_TRUE (editor->onOffButton->getToggleState()) << "on for any value above 0";
+    // The audio callback processes only above 0.5 (a strict single-precision comparison).
+    const std::pair<float, bool> cases[] = {
+        { 0.0f, false }, { 0.3f, false }, { 0.5f, false }, { 0.50000006f, true }, { 0.51f, true }, { 1.0f, true },
+    };
 
+    for (auto [value, on] : cases)
+    {
+        SCOPED_TRACE (value);
+        processor.setParameter (5, on ? 0.0f : 1.0f); // the switch shows the other state first
+        deliverMessages();
+        processor.setParameter (5, value);
+        deliverMessages();
+        EXPECT_EQ (editor->onOffButton->getToggleState(), on) << "after a refresh";
+
+        reopen();
+        EXPECT_EQ (editor->onOffButton->getToggleState(), on) << "in a new editor";
+    }
+}
+
+TEST_F (EditorFixture, ClicksReportOneAndZero)
+{
     processor.setParameter (5, 0.0f);
     deliverMessages();
-    EXPECT_FALSE (editor->onOffButton->getToggleState());
-
     host.changes.clear();
+
     click();
     EXPECT_EQ (host.changes.back(), std::make_pair (5, 1.0f));
     click();
