@@ -4,6 +4,8 @@
 #include "OmbrelaneResources.h"
 #include "ValueTexts.h"
 
+#include <cmath>
+
 namespace
 {
     constexpr int labelModeKeepText = 25;
@@ -200,7 +202,12 @@ void OmbrelaneAudioProcessorEditor::updateParametersFromFilter()
     {
         const float v = values[row.parameter];
         row.label->setText (row.text (v), juce::dontSendNotification);
-        row.dial->setDialValue ((double) v);
+
+        // juce::Slider cannot hold a value that is not finite (NaN never settles
+        // and its change messages would cycle for ever): the dial keeps its place.
+        if (std::isfinite (v))
+            row.dial->setDialValue ((double) v);
+
         engine.applyParameterToEngine (row.parameter, v);
     }
 

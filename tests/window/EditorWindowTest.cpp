@@ -1,10 +1,22 @@
 #include <gtest/gtest.h>
 
 #include "OmbrelaneAudioProcessorEditor.h"
+#include "ValueTexts.h"
 #include "../editor/SyntheticMouse.h"
 
+#include <array>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
+
+namespace juce
+{
+    // JUCE's own message-loop step (juce_events, Linux): dispatches pending
+    // messages, or returns false at once when there are none. A host's idle
+    // call runs it until it returns false.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace
 {
@@ -64,6 +76,27 @@ namespace
 
                 processor.dispatchPendingMessages();
             }
+        }
+
+        /** Runs the message loop the way a host's idle call does, until nothing is
+            pending; false when messages keep coming (a loop that never ends). */
+        static bool messageLoopSettles()
+        {
+            for (int step = 0; step < 10000; ++step)
+                if (! juce::dispatchNextMessageOnSystemQueue (true))
+                    return true;
+
+            return false;
+        }
+
+        rotaryDial* dial (int parameter) const
+        {
+            return std::array<rotaryDial*, 5> { editor->dial0, editor->dial1, editor->dial2, editor->dial3, editor->dial4 }[(size_t) parameter];
+        }
+
+        juce::Label* valueLabel (int parameter) const
+        {
+            return std::array<juce::Label*, 5> { editor->lab0, editor->lab1, editor->lab2, editor->lab3, editor->lab4 }[(size_t) parameter];
         }
 
         /** The user turns a dial to v. */
@@ -307,6 +340,58 @@ TEST_F (EditorFixture, ClicksReportOneAndZero)
     click();
     EXPECT_EQ (host.changes.back(), std::make_pair (5, 0.0f));
     EXPECT_EQ (processor.getParameter (5), 0.0f);
+}
+
+TEST_F (EditorFixture, ValuesThatAreNotFiniteMoveNoDialAndShowTheirTexts)
+{
+    using TextOf = juce::String (*) (float);
+    const TextOf textOf[] = { ValueTexts::ratio, ValueTexts::threshold, ValueTexts::makeUpGain,
+                              ValueTexts::attack, ValueTexts::release };
+    const float notFinite[] = { std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity() };
+
+    for (int parameter = 0; parameter <= 5; ++parameter)
+    {
+        for (float bad : notFinite)
+        {
+            SCOPED_TRACE (testing::Message() << "parameter " << parameter << " value " << bad);
+            processor.setParameter (parameter, 0.7f);
+            deliverMessages();
+            ASSERT_TRUE (messageLoopSettles());
+
+            double dialValues[5];
+            juce::String texts[5];
+            for (int p = 0; p < 5; ++p)
+            {
+                dialValues[p] = dial (p)->slider->getValue();
+                texts[p] = text (valueLabel (p));
+            }
+
+            processor.setParameter (parameter, bad);
+            deliverMessages();
+
+            // A slider given NaN posts value-change messages for ever; the loop below would not return.
+            for (int p = 0; p < 5; ++p)
+                ASSERT_FALSE (std::isnan (dial (p)->slider->getValue())) << "dial " << p;
+
+            EXPECT_TRUE (messageLoopSettles()) << "the idle call must return";
+
+            for (int p = 0; p < 5; ++p)
+            {
+                EXPECT_EQ (dial (p)->slider->getValue(), dialValues[p]) << "dial " << p;
+                EXPECT_EQ (text (valueLabel (p)), p == parameter ? textOf[p] (bad) : texts[p]) << "text " << p;
+            }
+
+            if (parameter == 5)
+            {
+                EXPECT_EQ (editor->onOffButton->getToggleState(), bad > 0.5f);
+            }
+
+            const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds());
+            EXPECT_EQ (snapshot.getBounds(), editor->getLocalBounds());
+        }
+    }
 }
 
 TEST_F (EditorFixture, ClosingWithAPendingChangeDeliversNothing)
