@@ -176,6 +176,14 @@ void OmbrelaneAudioProcessorEditor::resized()
     lab4->setBounds (408, 307, 40, 24);
 }
 
+void OmbrelaneAudioProcessorEditor::setScaleFactor (float newScale)
+{
+    // NaN would resize the window for ever, and a window of size 0 makes the X
+    // server raise an error that ends the host.
+    if (std::isfinite (newScale) && newScale > 0.0f)
+        juce::AudioProcessorEditor::setScaleFactor (newScale);
+}
+
 //==============================================================================
 std::array<OmbrelaneAudioProcessorEditor::DialRow, 5> OmbrelaneAudioProcessorEditor::dialRows() const
 {

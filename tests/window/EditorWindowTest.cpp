@@ -394,6 +394,26 @@ TEST_F (EditorFixture, ValuesThatAreNotFiniteMoveNoDialAndShowTheirTexts)
     }
 }
 
+TEST_F (EditorFixture, ContentScaleThatIsNotFiniteOrNotPositiveIsIgnored)
+{
+    for (float scale : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         0.0f, -1.0f })
+    {
+        SCOPED_TRACE (scale);
+        editor->setScaleFactor (scale);
+        EXPECT_TRUE (editor->getTransform().isIdentity());
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 720, 582));
+        EXPECT_EQ (editor->getBoundsInParent(), juce::Rectangle<int> (0, 0, 720, 582));
+    }
+
+    editor->setScaleFactor (1.5f);
+    EXPECT_EQ (editor->getTransform(), juce::AffineTransform::scale (1.5f));
+    EXPECT_EQ (editor->getBoundsInParent(), juce::Rectangle<int> (0, 0, 1080, 873));
+
+    editor->setScaleFactor (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (editor->getTransform(), juce::AffineTransform::scale (1.5f)) << "the last good scale stays";
+}
+
 TEST_F (EditorFixture, ClosingWithAPendingChangeDeliversNothing)
 {
     processor.setParameter (1, 0.3f); // posts a change message to the editor
