@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "OmbrelaneAudioProcessorEditor.h"
+#include "OmbrelaneResources.h"
 #include "ValueTexts.h"
 #include "../editor/SyntheticMouse.h"
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace juce
@@ -20,6 +22,48 @@ namespace juce
 
 namespace
 {
+    juce::Image decoded (const char* picture, int size)
+    {
+        return juce::ImageCache::getFromMemory (picture, size);
+    }
+
+    /** The first pixel where two pictures differ, or nothing when they are the same. */
+    std::optional<juce::Point<int>> firstDifference (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return juce::Point<int>();
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return juce::Point<int> (x, y);
+
+        return std::nullopt;
+    }
+
+    bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        return ! firstDifference (a, b).has_value();
+    }
+
+    juce::Image snapshotOf (juce::Component& component)
+    {
+        return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    }
+
+    /** The frame of a 101-frame meter strip that a meter shows, or -1 for none of them. */
+    int meterFrameShown (imageAnimator& meter)
+    {
+        const auto shown = snapshotOf (meter);
+        const auto strip = decoded (ombrelaneresource::uvmain, ombrelaneresource::uvmainSize);
+
+        for (int frame = 0; frame < strip.getHeight() / 83; ++frame)
+            if (samePixels (shown, strip.getClippedImage ({ 0, frame * 83, strip.getWidth(), 83 })))
+                return frame;
+
+        return -1;
+    }
+
     /** Records what the processor reports to the host (parameter changes). */
     struct HostReports : juce::AudioProcessorListener
     {
@@ -308,6 +352,78 @@ TEST_F (EditorFixture, DoubleClickReachesTheEditorAsAGesture)
     EXPECT_EQ (text (editor->lab3), "2.7");
 }
 
+TEST_F (EditorFixture, DoubleClickOnEachDialReportsAndStoresItsFactoryValue)
+{
+    struct Case { int parameter; double dialValue; float reported; const char* text; };
+    const Case cases[] = {
+        { 0, 0.2,  0.2f,  "1.00" },
+        { 1, 1.0,  1.0f,  "0" },
+        { 2, 0.0,  0.0f,  "0.0" },
+        { 3, 0.18, 0.18f, "2.7" },
+        { 4, 0.55, 0.55f, "70" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "dial " << c.parameter);
+        processor.setParameter (c.parameter, 0.6f); // the host sets another value first
+        deliverMessages();
+        ASSERT_EQ (dial (c.parameter)->slider->getValue(), 0.6);
+        host.changes.clear();
+
+        syntheticmouse::doubleClick (*dial (c.parameter)->slider);
+        deliverMessages();
+
+        EXPECT_EQ (dial (c.parameter)->slider->getValue(), c.dialValue);
+        ASSERT_FALSE (host.changes.empty());
+        EXPECT_EQ (host.changes.front(), std::make_pair (c.parameter, c.reported));
+        EXPECT_EQ (processor.getParameter (c.parameter), c.reported);
+        EXPECT_EQ (text (valueLabel (c.parameter)), c.text);
+    }
+}
+
+TEST_F (EditorFixture, EachLevelMeterFollowsItsOwnChannel)
+{
+    // A settled level of 0.5 shows frame 80, silence frame 0.
+    const struct { float left, right; int frameLeft, frameRight; } cases[] = {
+        { 0.5f, 0.0f, 80, 0 },
+        { 0.0f, 0.5f, 0, 80 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "left " << c.left << " right " << c.right);
+        processor.inputLevelLeft.store (c.left);
+        processor.inputLevelRight.store (c.right);
+
+        for (int tick = 0; tick < 600; ++tick)
+        {
+            editor->meterLevelL->timerCallback();
+            editor->meterLevelR->timerCallback();
+        }
+
+        EXPECT_EQ (meterFrameShown (*editor->meterLevelL), c.frameLeft);
+        EXPECT_EQ (meterFrameShown (*editor->meterLevelR), c.frameRight);
+    }
+}
+
+TEST_F (EditorFixture, SwitchShowsTheOnPictureWhenOnAndTheOffPictureWhenOff)
+{
+    const auto onPicture = decoded (ombrelaneresource::on, ombrelaneresource::onSize);
+    const auto offPicture = decoded (ombrelaneresource::off, ombrelaneresource::offSize);
+    ASSERT_FALSE (samePixels (onPicture, offPicture));
+
+    for (float value : { 1.0f, 0.0f })
+    {
+        SCOPED_TRACE (value);
+        processor.setParameter (5, value);
+        deliverMessages();
+
+        const auto shown = snapshotOf (*editor->onOffButton);
+        EXPECT_TRUE (samePixels (shown, value > 0.5f ? onPicture : offPicture));
+    }
+}
+
 TEST_F (EditorFixture, SwitchShowsOnExactlyWhenTheAudioIsProcessed)
 {
     // The audio callback processes only above 0.5 (a strict single-precision comparison).
@@ -421,6 +537,29 @@ TEST_F (EditorFixture, ClosingWithAPendingChangeDeliversNothing)
     editor.reset();
     processor.dispatchPendingMessages();
     SUCCEED();
+}
+
+TEST (EditorSnapshot, ShowsTheBackgroundWhereNoControlLies)
+{
+    OmbrelaneAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    const auto background = decoded (ombrelaneresource::back, ombrelaneresource::backSize);
+
+    // Strips between the glows above the switch and below the value texts, and the window's top and bottom edges.
+    const juce::Rectangle<int> uncovered[] = { { 53, 0, 614, 58 }, { 53, 478, 614, 104 },
+                                               { 0, 0, 720, 5 }, { 0, 577, 720, 5 } };
+
+    for (auto area : uncovered)
+    {
+        for (auto* child : editor->getChildren())
+            ASSERT_FALSE (child->getBounds().intersects (area)) << child->getBounds().toString();
+
+        const auto difference = firstDifference (snapshot.getClippedImage (area), background.getClippedImage (area));
+        EXPECT_FALSE (difference.has_value()) << area.toString() << " differs at " << difference.value_or (juce::Point<int>()).toString();
+    }
+
+    processor.editorBeingDeleted (editor.get());
 }
 
 TEST (EditorSnapshot, PaintsWithoutADisplay)
