@@ -112,7 +112,7 @@ namespace
         {
             for (int round = 0; round < 3; ++round)
             {
-                for (auto* dial : { editor->dial0, editor->dial1, editor->dial2, editor->dial3, editor->dial4 })
+                for (auto* dial : dials())
                 {
                     dial->slider->dispatchPendingMessages();
                     dial->dispatchPendingMessages();
@@ -133,18 +133,21 @@ namespace
             return false;
         }
 
-        rotaryDial* dial (int parameter) const
+        std::array<rotaryDial*, 5> dials() const
         {
-            return std::array<rotaryDial*, 5> { editor->dial0, editor->dial1, editor->dial2, editor->dial3, editor->dial4 }[(size_t) parameter];
+            return { editor->dial0.get(), editor->dial1.get(), editor->dial2.get(), editor->dial3.get(), editor->dial4.get() };
         }
+
+        rotaryDial* dial (int parameter) const { return dials()[(size_t) parameter]; }
 
         juce::Label* valueLabel (int parameter) const
         {
-            return std::array<juce::Label*, 5> { editor->lab0, editor->lab1, editor->lab2, editor->lab3, editor->lab4 }[(size_t) parameter];
+            return std::array<juce::Label*, 5> { editor->lab0.get(), editor->lab1.get(), editor->lab2.get(), editor->lab3.get(), editor->lab4.get() }[(size_t) parameter];
         }
 
         /** The user turns a dial to v. */
-        void turn (rotaryDial* dial, double v)
+        template <typename DialPointer>
+        void turn (const DialPointer& dial, double v)
         {
             dial->slider->setValue (v, juce::sendNotificationSync);
             dial->dispatchPendingMessages();
@@ -156,7 +159,8 @@ namespace
             editor->onOffButton->setToggleState (! editor->onOffButton->getToggleState(), juce::sendNotificationSync);
         }
 
-        juce::String text (juce::Label* label) const { return label->getText(); }
+        template <typename LabelPointer>
+        juce::String text (const LabelPointer& label) const { return label->getText(); }
     };
 }
 
@@ -172,16 +176,16 @@ TEST_F (EditorFixture, LayoutAndZOrder)
     EXPECT_EQ (editor->getHeight(), 582);
 
     const std::pair<juce::Component*, juce::Rectangle<int>> expected[] = {
-        { editor->dial0, { 101, 312, 142, 142 } }, { editor->dial1, { 288, 312, 142, 142 } },
-        { editor->dial2, { 480, 312, 142, 142 } }, { editor->dial3, { 269, 118, 79, 189 } },
-        { editor->dial4, { 363, 118, 79, 189 } },
-        { editor->lab0, { 151, 454, 40, 24 } }, { editor->lab1, { 336, 454, 40, 24 } },
-        { editor->lab2, { 527, 454, 40, 24 } }, { editor->lab3, { 264, 307, 40, 24 } },
-        { editor->lab4, { 408, 307, 40, 24 } },
-        { editor->meterLevelL, { 99, 159, 135, 83 } }, { editor->meterGrL, { 99, 159, 135, 83 } },
-        { editor->meterLevelR, { 484, 159, 135, 83 } }, { editor->meterGrR, { 484, 159, 135, 83 } },
-        { editor->onOffButton, { 340, 58, 43, 43 } },
-        { editor->glowLeft, { 5, 5, 48, 572 } }, { editor->glowRight, { 667, 5, 48, 572 } },
+        { editor->dial0.get(), { 101, 312, 142, 142 } }, { editor->dial1.get(), { 288, 312, 142, 142 } },
+        { editor->dial2.get(), { 480, 312, 142, 142 } }, { editor->dial3.get(), { 269, 118, 79, 189 } },
+        { editor->dial4.get(), { 363, 118, 79, 189 } },
+        { editor->lab0.get(), { 151, 454, 40, 24 } }, { editor->lab1.get(), { 336, 454, 40, 24 } },
+        { editor->lab2.get(), { 527, 454, 40, 24 } }, { editor->lab3.get(), { 264, 307, 40, 24 } },
+        { editor->lab4.get(), { 408, 307, 40, 24 } },
+        { editor->meterLevelL.get(), { 99, 159, 135, 83 } }, { editor->meterGrL.get(), { 99, 159, 135, 83 } },
+        { editor->meterLevelR.get(), { 484, 159, 135, 83 } }, { editor->meterGrR.get(), { 484, 159, 135, 83 } },
+        { editor->onOffButton.get(), { 340, 58, 43, 43 } },
+        { editor->glowLeft.get(), { 5, 5, 48, 572 } }, { editor->glowRight.get(), { 667, 5, 48, 572 } },
     };
 
     ASSERT_EQ (editor->getNumChildComponents(), 17);
@@ -199,15 +203,15 @@ TEST_F (EditorFixture, LayoutAndZOrder)
     for (auto& [child, bounds] : expected)
         EXPECT_EQ (child->getBounds(), bounds);
 
-    for (auto* dial : { editor->dial0, editor->dial1, editor->dial2, editor->dial3, editor->dial4 })
+    for (auto* dial : dials())
         EXPECT_FALSE (dial->label->isVisible());
 }
 
 TEST_F (EditorFixture, LabelsLookAsDesigned)
 {
     const std::pair<juce::Label*, juce::uint32> labels[] = {
-        { editor->lab0, 0xff183343 }, { editor->lab1, 0xff183343 }, { editor->lab2, 0xff183343 },
-        { editor->lab3, 0xff0b1b25 }, { editor->lab4, 0xff0b1b25 },
+        { editor->lab0.get(), 0xff183343 }, { editor->lab1.get(), 0xff183343 }, { editor->lab2.get(), 0xff183343 },
+        { editor->lab3.get(), 0xff0b1b25 }, { editor->lab4.get(), 0xff0b1b25 },
     };
 
     for (auto [label, colour] : labels)
