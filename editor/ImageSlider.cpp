@@ -1,5 +1,7 @@
 #include "ImageSlider.h"
 
+#include <cmath>
+
 ImageSlider::ImageSlider (const juce::String& name)
     : juce::Slider (name)
 {
@@ -33,7 +35,10 @@ void ImageSlider::mouseDoubleClick (const juce::MouseEvent&)
 
 int ImageSlider::topRowOfCurrentFrame()
 {
-    const double proportion = valueToProportionOfLength (getValue());
+    // juce::Slider lets a NaN through; it shows the first frame and is never converted to an int.
+    double proportion = valueToProportionOfLength (getValue());
+    proportion = std::isnan (proportion) ? 0.0 : juce::jlimit (0.0, 1.0, proportion);
+
     const int frameCount = thumb.getHeight() / frameHeight;
     const int frame = (int) ((double) frameCount * proportion);
     const int row = frame * frameHeight;

@@ -4,14 +4,67 @@
 #include "OmbrelaneResources.h"
 #include "ValueTexts.h"
 
+#include <cmath>
+
 namespace
 {
     constexpr int labelModeKeepText = 25;
     constexpr int labelTextColourId = juce::Label::textColourId;
     constexpr int centred = juce::Justification::centred;
+    constexpr int meterFrameHeight = 83;
+    constexpr int glowFrameHeight = 572;
 
     const juce::Colour bigDialText (0xff183343);
     const juce::Colour smallDialText (0xff0b1b25);
+
+    /** Where every child of the window lies: resized() places them all from here. */
+    namespace layout
+    {
+        struct Box
+        {
+            int x, y, width, height;
+
+            juce::Rectangle<int> rectangle() const { return { x, y, width, height }; }
+        };
+
+        /** A dial's knob is a frameSize square at its top-left corner (the Attack and
+            Release dials are narrower and cut it); labelX and labelY place the dial's
+            own label, which the window hides. */
+        struct DialPlace
+        {
+            Box box;
+            int frameSize;
+            int labelX;
+            int labelY;
+        };
+
+        constexpr int windowWidth = 720;
+        constexpr int windowHeight = 582;
+
+        constexpr DialPlace dials[] = {     // parameters 0 to 4
+            { { 101, 312, 142, 142 }, 142, 30, -20 },
+            { { 288, 312, 142, 142 }, 142, 17, -41 },
+            { { 480, 312, 142, 142 }, 142, 17, -41 },
+            { { 269, 118,  79, 189 }, 189, 17, -41 },
+            { { 363, 118,  79, 189 }, 189, 17, -41 },
+        };
+
+        constexpr Box valueLabels[] = {     // parameters 0 to 4
+            { 151, 454, 40, 24 },
+            { 336, 454, 40, 24 },
+            { 527, 454, 40, 24 },
+            { 264, 307, 40, 24 },
+            { 408, 307, 40, 24 },
+        };
+
+        // Each side's gain-reduction meter lies exactly over its level meter.
+        constexpr Box leftMeters { 99, 159, 135, 83 };
+        constexpr Box rightMeters { 484, 159, 135, 83 };
+
+        constexpr Box onOffSwitch { 340, 58, 43, 43 };
+        constexpr Box leftGlow { 5, 5, 48, 572 };
+        constexpr Box rightGlow { 667, 5, 48, 572 };
+    }
 
     juce::Image loadPicture (const char* data, int size)
     {
@@ -22,6 +75,12 @@ namespace
     constexpr float ratioLowest = 0.2f;
     constexpr float ratioHighest = 0.78f;
     constexpr float ratioReportedAbove = 0.7806f;
+
+    /** The switch shows what the audio callback does: it processes only above 0.5. */
+    bool switchShowsOn (float mainOnOffValue)
+    {
+        return mainOnOffValue > 0.5f;
+    }
 }
 
 OmbrelaneAudioProcessorEditor::OmbrelaneAudioProcessorEditor (OmbrelaneAudioProcessor* ownerFilter)
@@ -33,57 +92,51 @@ OmbrelaneAudioProcessorEditor::OmbrelaneAudioProcessorEditor (OmbrelaneAudioProc
 
     const auto dialLabelFont = ArialFont::withHeight (12.0f);
 
-    dial0 = addDial (rotdial, rotdialSize, ratioParam,      142, 30, -20, (double) 0.2f,  { 101, 312, 142, 142 }, dialLabelFont);
-    dial1 = addDial (rotdial, rotdialSize, thresholdParam,  142, 17, -41, 1.0,            { 288, 312, 142, 142 }, dialLabelFont);
-    dial2 = addDial (rotdial, rotdialSize, makeUpGainParam, 142, 17, -41, 0.0,            { 480, 312, 142, 142 }, dialLabelFont);
-    dial3 = addDial (vertdial, vertdialSize, attackParam,   189, 17, -41, (double) 0.18f, { 269, 118, 79, 189 },  dialLabelFont);
-    dial4 = addDial (vertdial, vertdialSize, releaseParam,  189, 17, -41, (double) 0.55f, { 363, 118, 79, 189 },  dialLabelFont);
+    dial0 = makeDial (ratioParam,      rotdial,  rotdialSize,  dialLabelFont);
+    dial1 = makeDial (thresholdParam,  rotdial,  rotdialSize,  dialLabelFont);
+    dial2 = makeDial (makeUpGainParam, rotdial,  rotdialSize,  dialLabelFont);
+    dial3 = makeDial (attackParam,     vertdial, vertdialSize, dialLabelFont);
+    dial4 = makeDial (releaseParam,    vertdial, vertdialSize, dialLabelFont);
 
-    lab0 = addValueLabel ("1.00", bigDialText);
-    lab1 = addValueLabel ("0", bigDialText);
-    lab2 = addValueLabel ("0.0", bigDialText);
-    lab3 = addValueLabel ("27", smallDialText);
-    lab4 = addValueLabel ("27", smallDialText);
+    lab0 = makeValueLabel ("1.00", bigDialText);
+    lab1 = makeValueLabel ("0", bigDialText);
+    lab2 = makeValueLabel ("0.0", bigDialText);
+    lab3 = makeValueLabel ("27", smallDialText);
+    lab4 = makeValueLabel ("27", smallDialText);
 
-    meterLevelL = addMeter (uvmain, uvmainSize, 0, { 99, 159, 135, 83 });
-    meterGrL    = addMeter (uvred,  uvredSize,  1, { 99, 159, 135, 83 });
-    meterLevelR = addMeter (uvmain, uvmainSize, 2, { 484, 159, 135, 83 });
-    meterGrR    = addMeter (uvred,  uvredSize,  3, { 484, 159, 135, 83 });
+    meterLevelL = makeMeter (uvmain, uvmainSize, 0);
+    meterGrL    = makeMeter (uvred,  uvredSize,  1);
+    meterLevelR = makeMeter (uvmain, uvmainSize, 2);
+    meterGrR    = makeMeter (uvred,  uvredSize,  3);
 
-    addOnOffButton();
+    makeOnOffButton();
 
-    glowLeft  = addGlow (ombrelaneglow::glowleft,  ombrelaneglow::glowleftSize,  { 5, 5, 48, 572 });
-    glowRight = addGlow (ombrelaneglow::glowright, ombrelaneglow::glowrightSize, { 667, 5, 48, 572 });
+    glowLeft  = makeGlow (ombrelaneglow::glowleft,  ombrelaneglow::glowleftSize);
+    glowRight = makeGlow (ombrelaneglow::glowright, ombrelaneglow::glowrightSize);
 
     ownerFilter->addChangeListener (this);
-    setSize (720, 582);
+    setSize (layout::windowWidth, layout::windowHeight);
     updateParametersFromFilter();
 }
 
 OmbrelaneAudioProcessorEditor::~OmbrelaneAudioProcessorEditor()
 {
-    auto deleteChild = [] (auto*& child)
-    {
-        delete child;
-        child = nullptr;
-    };
+    // The children go in this order, not in the reverse order of their declaration:
+    // the glows and the switch, the dials, the meters, the value labels.
+    glowLeft.reset();
+    glowRight.reset();
+    onOffButton.reset();
 
-    deleteChild (glowLeft);
-    deleteChild (glowRight);
-    deleteChild (onOffButton);
+    for (auto* dial : { &dial0, &dial1, &dial2, &dial3, &dial4 })
+        dial->reset();
 
-    for (auto** dial : { &dial0, &dial1, &dial2, &dial3, &dial4 })
-        deleteChild (*dial);
+    for (auto* meter : { &meterLevelL, &meterGrL, &meterLevelR, &meterGrR })
+        meter->reset();
 
-    for (auto** meter : { &meterLevelL, &meterGrL, &meterLevelR, &meterGrR })
-        deleteChild (*meter);
-
-    for (auto** label : { &lab0, &lab1, &lab2, &lab3, &lab4 })
-        deleteChild (*label);
+    for (auto* label : { &lab0, &lab1, &lab2, &lab3, &lab4 })
+        label->reset();
 
     getProcessor().removeChangeListener (this);
-    deleteAllChildren();
-    background = juce::Image();
 }
 
 OmbrelaneAudioProcessor& OmbrelaneAudioProcessorEditor::getProcessor() const
@@ -92,25 +145,26 @@ OmbrelaneAudioProcessor& OmbrelaneAudioProcessorEditor::getProcessor() const
 }
 
 //==============================================================================
-rotaryDial* OmbrelaneAudioProcessorEditor::addDial (const char* strip, int stripSize, int parameter, int frameSize,
-                                                    int labelX, int labelY, double defaultValue,
-                                                    juce::Rectangle<int> bounds, const juce::Font& labelFont)
+std::unique_ptr<rotaryDial> OmbrelaneAudioProcessorEditor::makeDial (int parameter, const char* strip, int stripSize,
+                                                                      const juce::Font& labelFont)
 {
-    auto* dial = new rotaryDial (loadPicture (strip, stripSize), frameSize, labelX, labelY, labelModeKeepText);
-    addAndMakeVisible (dial, -1);
+    const auto& place = layout::dials[parameter];
+    auto dial = std::make_unique<rotaryDial> (loadPicture (strip, stripSize), place.frameSize,
+                                              place.labelX, place.labelY, labelModeKeepText);
+    addAndMakeVisible (*dial, -1);
     dial->setDialValue ((double) getProcessor().getParameter (parameter));
     dial->addChangeListener (this);
     dial->label->setFont (labelFont);
-    dial->slider->setDefaultValue (defaultValue);
-    dial->setBounds (bounds);
+    dial->slider->setDefaultValue ((double) factoryValues[parameter]);
     dial->label->setVisible (false); // the editor shows the values in labels of its own
     return dial;
 }
 
-juce::Label* OmbrelaneAudioProcessorEditor::addValueLabel (const juce::String& initialText, juce::Colour textColour)
+std::unique_ptr<juce::Label> OmbrelaneAudioProcessorEditor::makeValueLabel (const juce::String& initialText,
+                                                                             juce::Colour textColour)
 {
-    auto* label = new juce::Label ("new label", initialText);
-    addAndMakeVisible (label, -1);
+    auto label = std::make_unique<juce::Label> ("new label", initialText);
+    addAndMakeVisible (*label, -1);
     label->setFont (ArialFont::withHeight (15.7f));
     label->setJustificationType (juce::Justification (centred));
     label->setEditable (false, false, false);
@@ -118,39 +172,35 @@ juce::Label* OmbrelaneAudioProcessorEditor::addValueLabel (const juce::String& i
     return label;
 }
 
-imageAnimator* OmbrelaneAudioProcessorEditor::addMeter (const char* strip, int stripSize, int source,
-                                                        juce::Rectangle<int> bounds)
+std::unique_ptr<imageAnimator> OmbrelaneAudioProcessorEditor::makeMeter (const char* strip, int stripSize, int source)
 {
-    auto* meter = new imageAnimator (loadPicture (strip, stripSize), &getProcessor(), 83, source);
-    addAndMakeVisible (meter, -1);
-    meter->setBounds (bounds);
+    auto meter = std::make_unique<imageAnimator> (loadPicture (strip, stripSize), &getProcessor(), meterFrameHeight, source);
+    addAndMakeVisible (*meter, -1);
     return meter;
 }
 
-imageAnimator2* OmbrelaneAudioProcessorEditor::addGlow (const char* strip, int stripSize, juce::Rectangle<int> bounds)
+std::unique_ptr<imageAnimator2> OmbrelaneAudioProcessorEditor::makeGlow (const char* strip, int stripSize)
 {
-    auto* glow = new imageAnimator2 (loadPicture (strip, stripSize), 572);
-    addAndMakeVisible (glow, -1);
-    glow->setBounds (bounds);
+    auto glow = std::make_unique<imageAnimator2> (loadPicture (strip, stripSize), glowFrameHeight);
+    addAndMakeVisible (*glow, -1);
     return glow;
 }
 
-void OmbrelaneAudioProcessorEditor::addOnOffButton()
+void OmbrelaneAudioProcessorEditor::makeOnOffButton()
 {
     using namespace ombrelaneresource;
     const juce::Colour noOverlay (0x00000000);
 
-    onOffButton = new juce::ImageButton ("new button");
-    addAndMakeVisible (onOffButton, -1);
+    onOffButton = std::make_unique<juce::ImageButton> ("new button");
+    addAndMakeVisible (*onOffButton, -1);
     onOffButton->addListener (this);
     onOffButton->setImages (false, true, true,
                             loadPicture (off, offSize), 1.0f, noOverlay,
                             loadPicture (off, offSize), 1.0f, noOverlay,
                             loadPicture (on, onSize), 1.0f, noOverlay,
                             0.0f);
-    onOffButton->setBounds (340, 58, 43, 43);
     onOffButton->setClickingTogglesState (true);
-    onOffButton->setToggleState (getProcessor().getParameter (mainOnOffParam) > 0.0f, juce::dontSendNotification);
+    onOffButton->setToggleState (switchShowsOn (getProcessor().getParameter (mainOnOffParam)), juce::dontSendNotification);
 }
 
 //==============================================================================
@@ -161,21 +211,37 @@ void OmbrelaneAudioProcessorEditor::paint (juce::Graphics& g)
 
 void OmbrelaneAudioProcessorEditor::resized()
 {
-    lab0->setBounds (151, 454, 40, 24);
-    lab1->setBounds (336, 454, 40, 24);
-    lab2->setBounds (527, 454, 40, 24);
-    lab3->setBounds (264, 307, 40, 24);
-    lab4->setBounds (408, 307, 40, 24);
+    for (const auto& row : dialRows())
+    {
+        row.dial->setBounds (layout::dials[row.parameter].box.rectangle());
+        row.label->setBounds (layout::valueLabels[row.parameter].rectangle());
+    }
+
+    meterLevelL->setBounds (layout::leftMeters.rectangle());
+    meterGrL->setBounds (layout::leftMeters.rectangle());
+    meterLevelR->setBounds (layout::rightMeters.rectangle());
+    meterGrR->setBounds (layout::rightMeters.rectangle());
+    onOffButton->setBounds (layout::onOffSwitch.rectangle());
+    glowLeft->setBounds (layout::leftGlow.rectangle());
+    glowRight->setBounds (layout::rightGlow.rectangle());
+}
+
+void OmbrelaneAudioProcessorEditor::setScaleFactor (float newScale)
+{
+    // NaN would resize the window for ever, and a window of size 0 makes the X
+    // server raise an error that ends the host.
+    if (std::isfinite (newScale) && newScale > 0.0f)
+        juce::AudioProcessorEditor::setScaleFactor (newScale);
 }
 
 //==============================================================================
 std::array<OmbrelaneAudioProcessorEditor::DialRow, 5> OmbrelaneAudioProcessorEditor::dialRows() const
 {
-    return { { { dial0, lab0, ratioParam,      ValueTexts::ratio },
-               { dial1, lab1, thresholdParam,  ValueTexts::threshold },
-               { dial2, lab2, makeUpGainParam, ValueTexts::makeUpGain },
-               { dial3, lab3, attackParam,     ValueTexts::attack },
-               { dial4, lab4, releaseParam,    ValueTexts::release } } };
+    return { { { dial0.get(), lab0.get(), ratioParam,      ValueTexts::ratio },
+               { dial1.get(), lab1.get(), thresholdParam,  ValueTexts::threshold },
+               { dial2.get(), lab2.get(), makeUpGainParam, ValueTexts::makeUpGain },
+               { dial3.get(), lab3.get(), attackParam,     ValueTexts::attack },
+               { dial4.get(), lab4.get(), releaseParam,    ValueTexts::release } } };
 }
 
 void OmbrelaneAudioProcessorEditor::updateParametersFromFilter()
@@ -194,11 +260,16 @@ void OmbrelaneAudioProcessorEditor::updateParametersFromFilter()
     {
         const float v = values[row.parameter];
         row.label->setText (row.text (v), juce::dontSendNotification);
-        row.dial->setDialValue ((double) v);
+
+        // juce::Slider cannot hold a value that is not finite (NaN never settles
+        // and its change messages would cycle for ever): the dial keeps its place.
+        if (std::isfinite (v))
+            row.dial->setDialValue ((double) v);
+
         engine.applyParameterToEngine (row.parameter, v);
     }
 
-    onOffButton->setToggleState (values[mainOnOffParam] > 0.0f, juce::dontSendNotification);
+    onOffButton->setToggleState (switchShowsOn (values[mainOnOffParam]), juce::dontSendNotification);
 }
 
 void OmbrelaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -208,12 +279,12 @@ void OmbrelaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcas
         if (source == static_cast<juce::ChangeBroadcaster*> (row.dial))
         {
             const auto v = (float) row.dial->slider->getValue();
+            const float reported = row.parameter == ratioParam ? ratioGesture (v) : dialGesture (row, v);
 
-            if (row.parameter == ratioParam)
-                ratioGesture (v);
-            else
-                dialGesture (row, v);
-
+            // The editor is required to write the gesture's engine settings at once:
+            // the refresh that the processor's change message brings writes them again
+            // later, and never comes when the value was already stored.
+            getProcessor().applyParameterToEngine (row.parameter, reported);
             return;
         }
     }
@@ -221,7 +292,7 @@ void OmbrelaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcas
     updateParametersFromFilter();
 }
 
-void OmbrelaneAudioProcessorEditor::ratioGesture (float v)
+float OmbrelaneAudioProcessorEditor::ratioGesture (float v)
 {
     // Beyond its limits the Ratio dial reports the limit value with a fixed text.
     const bool below = v < ratioLowest;
@@ -236,10 +307,10 @@ void OmbrelaneAudioProcessorEditor::ratioGesture (float v)
     if (! (below || above))
         lab0->setText (ValueTexts::ratio (v), juce::dontSendNotification);
 
-    getProcessor().applyParameterToEngine (ratioParam, reported);
+    return reported;
 }
 
-void OmbrelaneAudioProcessorEditor::dialGesture (const DialRow& row, float v)
+float OmbrelaneAudioProcessorEditor::dialGesture (const DialRow& row, float v)
 {
     // The threshold text changes before the host hears of the change, the others after.
     const bool textFirst = row.parameter == thresholdParam;
@@ -252,12 +323,12 @@ void OmbrelaneAudioProcessorEditor::dialGesture (const DialRow& row, float v)
     if (! textFirst)
         row.label->setText (row.text (v), juce::dontSendNotification);
 
-    getProcessor().applyParameterToEngine (row.parameter, v);
+    return v;
 }
 
 void OmbrelaneAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
-    if (button == onOffButton)
+    if (button == onOffButton.get())
         getProcessor().setParameterNotifyingHost (mainOnOffParam, onOffButton->getToggleState() ? 1.0f : 0.0f);
 }
 

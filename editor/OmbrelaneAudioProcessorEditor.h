@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <memory>
 
 #include "OmbrelaneAudioProcessor.h"
 #include "imageAnimator.h"
@@ -23,6 +24,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** The host's content scale; one that is not finite or not positive is ignored. */
+    void setScaleFactor (float newScale) override;
+
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void buttonClicked (juce::Button* button) override;
     void sliderValueChanged (juce::Slider* slider) override;
@@ -32,33 +36,20 @@ public:
     void updateParametersFromFilter();
 
     juce::Image background;
-    rotaryDial* dial0 = nullptr;
-    rotaryDial* dial1 = nullptr;
-    rotaryDial* dial2 = nullptr;
-    rotaryDial* dial3 = nullptr;
-    rotaryDial* dial4 = nullptr;
-    juce::Label* lab0 = nullptr;
-    juce::Label* lab1 = nullptr;
-    juce::Label* lab2 = nullptr;
-    juce::Label* lab3 = nullptr;
-    juce::Label* lab4 = nullptr;
-    imageAnimator* meterLevelL = nullptr;
-    imageAnimator* meterGrL = nullptr;
-    imageAnimator* meterLevelR = nullptr;
-    imageAnimator* meterGrR = nullptr;
-    imageAnimator2* glowLeft = nullptr;
-    imageAnimator2* glowRight = nullptr;
-    juce::ImageButton* onOffButton = nullptr;
+    std::unique_ptr<rotaryDial> dial0, dial1, dial2, dial3, dial4;
+    std::unique_ptr<juce::Label> lab0, lab1, lab2, lab3, lab4;
+    std::unique_ptr<imageAnimator> meterLevelL, meterGrL, meterLevelR, meterGrR;
+    std::unique_ptr<imageAnimator2> glowLeft, glowRight;
+    std::unique_ptr<juce::ImageButton> onOffButton;
 
 private:
     OmbrelaneAudioProcessor& getProcessor() const;
 
-    rotaryDial* addDial (const char* strip, int stripSize, int parameter, int frameSize, int labelX, int labelY,
-                         double defaultValue, juce::Rectangle<int> bounds, const juce::Font& labelFont);
-    juce::Label* addValueLabel (const juce::String& initialText, juce::Colour textColour);
-    imageAnimator* addMeter (const char* strip, int stripSize, int source, juce::Rectangle<int> bounds);
-    imageAnimator2* addGlow (const char* strip, int stripSize, juce::Rectangle<int> bounds);
-    void addOnOffButton();
+    std::unique_ptr<rotaryDial> makeDial (int parameter, const char* strip, int stripSize, const juce::Font& labelFont);
+    std::unique_ptr<juce::Label> makeValueLabel (const juce::String& initialText, juce::Colour textColour);
+    std::unique_ptr<imageAnimator> makeMeter (const char* strip, int stripSize, int source);
+    std::unique_ptr<imageAnimator2> makeGlow (const char* strip, int stripSize);
+    void makeOnOffButton();
 
     struct DialRow
     {
@@ -71,8 +62,9 @@ private:
     /** Dials 0 to 4 with their value labels, parameters and value texts. */
     std::array<DialRow, 5> dialRows() const;
 
-    void ratioGesture (float v);
-    void dialGesture (const DialRow& row, float v);
+    /** Each reports the dial's value and shows its text; both return the value reported. */
+    float ratioGesture (float v);
+    float dialGesture (const DialRow& row, float v);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OmbrelaneAudioProcessorEditor)
 };

@@ -9,8 +9,8 @@ rotaryDial::rotaryDial (juce::Image filmStrip, int frameSizeInPixels, int labelX
     labelY = labelYOffset;
     labelMode = labelTextMode;
 
-    slider = new ImageSlider ("dial");
-    addAndMakeVisible (slider);
+    slider = std::make_unique<ImageSlider> ("dial");
+    addAndMakeVisible (*slider);
     slider->setRange (0.0, 1.0, 0.001);
     slider->setValue (0.5, juce::dontSendNotification);
     slider->setTooltip ({});
@@ -22,22 +22,19 @@ rotaryDial::rotaryDial (juce::Image filmStrip, int frameSizeInPixels, int labelX
     slider->addChangeListener (this);
     slider->setDefaultValue (0.5);
 
-    label = new juce::Label ("fq", juce::String::formatted ("%2.1f", 0.0));
+    label = std::make_unique<juce::Label> ("fq", juce::String::formatted ("%2.1f", 0.0));
     label->setColour (juce::Label::textColourId, juce::Colour (0xff8cade7));
     label->setJustificationType (juce::Justification::centred);
     label->setFont (labelFont);
-    addAndMakeVisible (label);
+    addAndMakeVisible (*label);
     label->setInterceptsMouseClicks (false, false);
 }
 
 rotaryDial::~rotaryDial()
 {
     // The slider's listener lists, with this dial in them, go with the slider.
-    delete slider;
-    slider = nullptr;
-    delete label;
-    label = nullptr;
-    deleteAllChildren();
+    slider.reset();
+    label.reset();
 }
 
 void rotaryDial::paint (juce::Graphics&)
@@ -73,7 +70,7 @@ void rotaryDial::sliderValueChanged (juce::Slider*)
 
 void rotaryDial::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source != static_cast<juce::ChangeBroadcaster*> (slider))
+    if (source != static_cast<juce::ChangeBroadcaster*> (slider.get()))
         return;
 
     updateLabel();

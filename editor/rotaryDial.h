@@ -2,6 +2,8 @@
 
 #include "ImageSlider.h"
 
+#include <memory>
+
 /** The editor's knob: an ImageSlider with a small label of its own. Every
     value change the user makes (turning, or a double-click reset) is
     announced by one change message from the dial; setDialValue shows a value
@@ -23,8 +25,8 @@ public:
     void setDialValue (double value);
     void updateLabel();
 
-    ImageSlider* slider = nullptr;
-    juce::Label* label = nullptr;
+    std::unique_ptr<ImageSlider> slider;
+    std::unique_ptr<juce::Label> label;
     int frameSize;
     int labelX;
     int labelY;

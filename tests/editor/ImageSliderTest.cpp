@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
     constexpr int framesPerDialStrip = 101;
@@ -54,6 +57,19 @@ TEST_P (ImageSliderFrames, ValueChoosesFrameWithTopOfRangeOnLastFrame)
         slider.setValue (c.value, juce::dontSendNotification);
         EXPECT_EQ (filmstrips::frameShownBy (slider), c.frame) << "value " << c.value;
     }
+}
+
+TEST_P (ImageSliderFrames, NotANumberShowsTheFirstFrame)
+{
+    // juce::Slider stores a NaN it is given; the frame choice must not turn it into an int.
+    const int rowsPerFrame = GetParam();
+    ImageSlider slider ("dial");
+    configureAsDial (slider, filmstrips::makeStrip (8, framesPerDialStrip, rowsPerFrame), rowsPerFrame);
+
+    slider.setValue (std::numeric_limits<double>::quiet_NaN(), juce::dontSendNotification);
+    ASSERT_TRUE (std::isnan (slider.getValue()));
+
+    EXPECT_EQ (filmstrips::frameShownBy (slider), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (BothDialStrips, ImageSliderFrames, ::testing::Values (142, 189));

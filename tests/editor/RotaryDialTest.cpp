@@ -26,8 +26,8 @@ TEST (RotaryDial, StartsAtHalfWithAQuietKnobAndAStaticLabel)
     auto dial = makeDial();
 
     ASSERT_EQ (dial->getNumChildComponents(), 2);
-    EXPECT_EQ (dial->getChildComponent (0), dial->slider);
-    EXPECT_EQ (dial->getChildComponent (1), dial->label);
+    EXPECT_EQ (dial->getChildComponent (0), dial->slider.get());
+    EXPECT_EQ (dial->getChildComponent (1), dial->label.get());
     EXPECT_EQ (dial->slider->getName(), "dial");
     EXPECT_EQ (dial->label->getName(), "fq");
 

@@ -1,13 +1,69 @@
 #include <gtest/gtest.h>
 
 #include "OmbrelaneAudioProcessorEditor.h"
+#include "OmbrelaneResources.h"
+#include "ValueTexts.h"
 #include "../editor/SyntheticMouse.h"
 
+#include <array>
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
+
+namespace juce
+{
+    // JUCE's own message-loop step (juce_events, Linux): dispatches pending
+    // messages, or returns false at once when there are none. A host's idle
+    // call runs it until it returns false.
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace
 {
+    juce::Image decoded (const char* picture, int size)
+    {
+        return juce::ImageCache::getFromMemory (picture, size);
+    }
+
+    /** The first pixel where two pictures differ, or nothing when they are the same. */
+    std::optional<juce::Point<int>> firstDifference (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return juce::Point<int>();
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return juce::Point<int> (x, y);
+
+        return std::nullopt;
+    }
+
+    bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        return ! firstDifference (a, b).has_value();
+    }
+
+    juce::Image snapshotOf (juce::Component& component)
+    {
+        return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    }
+
+    /** The frame of a 101-frame meter strip that a meter shows, or -1 for none of them. */
+    int meterFrameShown (imageAnimator& meter)
+    {
+        const auto shown = snapshotOf (meter);
+        const auto strip = decoded (ombrelaneresource::uvmain, ombrelaneresource::uvmainSize);
+
+        for (int frame = 0; frame < strip.getHeight() / 83; ++frame)
+            if (samePixels (shown, strip.getClippedImage ({ 0, frame * 83, strip.getWidth(), 83 })))
+                return frame;
+
+        return -1;
+    }
+
     /** Records what the processor reports to the host (parameter changes). */
     struct HostReports : juce::AudioProcessorListener
     {
@@ -31,13 +87,24 @@ namespace
 
         void TearDown() override
         {
+            close();
+            processor.removeListener (&host);
+        }
+
+        void close()
+        {
             if (editor != nullptr)
             {
                 processor.editorBeingDeleted (editor.get());
                 editor.reset();
             }
+        }
 
-            processor.removeListener (&host);
+        /** The host closes the window and opens it again. */
+        void reopen()
+        {
+            close();
+            editor.reset (static_cast<OmbrelaneAudioProcessorEditor*> (processor.createEditorIfNeeded()));
         }
 
         /** Delivers the change messages of the processor and of every dial. */
@@ -45,7 +112,7 @@ namespace
         {
             for (int round = 0; round < 3; ++round)
             {
-                for (auto* dial : { editor->dial0, editor->dial1, editor->dial2, editor->dial3, editor->dial4 })
+                for (auto* dial : dials())
                 {
                     dial->slider->dispatchPendingMessages();
                     dial->dispatchPendingMessages();
@@ -55,8 +122,32 @@ namespace
             }
         }
 
+        /** Runs the message loop the way a host's idle call does, until nothing is
+            pending; false when messages keep coming (a loop that never ends). */
+        static bool messageLoopSettles()
+        {
+            for (int step = 0; step < 10000; ++step)
+                if (! juce::dispatchNextMessageOnSystemQueue (true))
+                    return true;
+
+            return false;
+        }
+
+        std::array<rotaryDial*, 5> dials() const
+        {
+            return { editor->dial0.get(), editor->dial1.get(), editor->dial2.get(), editor->dial3.get(), editor->dial4.get() };
+        }
+
+        rotaryDial* dial (int parameter) const { return dials()[(size_t) parameter]; }
+
+        juce::Label* valueLabel (int parameter) const
+        {
+            return std::array<juce::Label*, 5> { editor->lab0.get(), editor->lab1.get(), editor->lab2.get(), editor->lab3.get(), editor->lab4.get() }[(size_t) parameter];
+        }
+
         /** The user turns a dial to v. */
-        void turn (rotaryDial* dial, double v)
+        template <typename DialPointer>
+        void turn (const DialPointer& dial, double v)
         {
             dial->slider->setValue (v, juce::sendNotificationSync);
             dial->dispatchPendingMessages();
@@ -68,7 +159,8 @@ namespace
             editor->onOffButton->setToggleState (! editor->onOffButton->getToggleState(), juce::sendNotificationSync);
         }
 
-        juce::String text (juce::Label* label) const { return label->getText(); }
+        template <typename LabelPointer>
+        juce::String text (const LabelPointer& label) const { return label->getText(); }
     };
 }
 
@@ -84,16 +176,16 @@ TEST_F (EditorFixture, LayoutAndZOrder)
     EXPECT_EQ (editor->getHeight(), 582);
 
     const std::pair<juce::Component*, juce::Rectangle<int>> expected[] = {
-        { editor->dial0, { 101, 312, 142, 142 } }, { editor->dial1, { 288, 312, 142, 142 } },
-        { editor->dial2, { 480, 312, 142, 142 } }, { editor->dial3, { 269, 118, 79, 189 } },
-        { editor->dial4, { 363, 118, 79, 189 } },
-        { editor->lab0, { 151, 454, 40, 24 } }, { editor->lab1, { 336, 454, 40, 24 } },
-        { editor->lab2, { 527, 454, 40, 24 } }, { editor->lab3, { 264, 307, 40, 24 } },
-        { editor->lab4, { 408, 307, 40, 24 } },
-        { editor->meterLevelL, { 99, 159, 135, 83 } }, { editor->meterGrL, { 99, 159, 135, 83 } },
-        { editor->meterLevelR, { 484, 159, 135, 83 } }, { editor->meterGrR, { 484, 159, 135, 83 } },
-        { editor->onOffButton, { 340, 58, 43, 43 } },
-        { editor->glowLeft, { 5, 5, 48, 572 } }, { editor->glowRight, { 667, 5, 48, 572 } },
+        { editor->dial0.get(), { 101, 312, 142, 142 } }, { editor->dial1.get(), { 288, 312, 142, 142 } },
+        { editor->dial2.get(), { 480, 312, 142, 142 } }, { editor->dial3.get(), { 269, 118, 79, 189 } },
+        { editor->dial4.get(), { 363, 118, 79, 189 } },
+        { editor->lab0.get(), { 151, 454, 40, 24 } }, { editor->lab1.get(), { 336, 454, 40, 24 } },
+        { editor->lab2.get(), { 527, 454, 40, 24 } }, { editor->lab3.get(), { 264, 307, 40, 24 } },
+        { editor->lab4.get(), { 408, 307, 40, 24 } },
+        { editor->meterLevelL.get(), { 99, 159, 135, 83 } }, { editor->meterGrL.get(), { 99, 159, 135, 83 } },
+        { editor->meterLevelR.get(), { 484, 159, 135, 83 } }, { editor->meterGrR.get(), { 484, 159, 135, 83 } },
+        { editor->onOffButton.get(), { 340, 58, 43, 43 } },
+        { editor->glowLeft.get(), { 5, 5, 48, 572 } }, { editor->glowRight.get(), { 667, 5, 48, 572 } },
     };
 
     ASSERT_EQ (editor->getNumChildComponents(), 17);
@@ -111,15 +203,15 @@ TEST_F (EditorFixture, LayoutAndZOrder)
     for (auto& [child, bounds] : expected)
         EXPECT_EQ (child->getBounds(), bounds);
 
-    for (auto* dial : { editor->dial0, editor->dial1, editor->dial2, editor->dial3, editor->dial4 })
+    for (auto* dial : dials())
         EXPECT_FALSE (dial->label->isVisible());
 }
 
 TEST_F (EditorFixture, LabelsLookAsDesigned)
 {
     const std::pair<juce::Label*, juce::uint32> labels[] = {
-        { editor->lab0, 0xff183343 }, { editor->lab1, 0xff183343 }, { editor->lab2, 0xff183343 },
-        { editor->lab3, 0xff0b1b25 }, { editor->lab4, 0xff0b1b25 },
+        { editor->lab0.get(), 0xff183343 }, { editor->lab1.get(), 0xff183343 }, { editor->lab2.get(), 0xff183343 },
+        { editor->lab3.get(), 0xff0b1b25 }, { editor->lab4.get(), 0xff0b1b25 },
     };
 
     for (auto [label, colour] : labels)
@@ -264,22 +356,182 @@ TEST_F (EditorFixture, DoubleClickReachesTheEditorAsAGesture)
     EXPECT_EQ (text (editor->lab3), "2.7");
 }
 
-TEST_F (EditorFixture, OnOffButtonAgainstItsParameter)
+TEST_F (EditorFixture, DoubleClickOnEachDialReportsAndStoresItsFactoryValue)
 {
-    processor.setParameter (5, 0.3f);
-    deliverMessages();
-    EXPECT_TRUE (editor->onOffButton->getToggleState()) << "on for any value above 0";
+    struct Case { int parameter; double dialValue; float reported; const char* text; };
+    const Case cases[] = {
+        { 0, 0.2,  0.2f,  "1.00" },
+        { 1, 1.0,  1.0f,  "0" },
+        { 2, 0.0,  0.0f,  "0.0" },
+        { 3, 0.18, 0.18f, "2.7" },
+        { 4, 0.55, 0.55f, "70" },
+    };
 
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "dial " << c.parameter);
+        processor.setParameter (c.parameter, 0.6f); // the host sets another value first
+        deliverMessages();
+        ASSERT_EQ (dial (c.parameter)->slider->getValue(), 0.6);
+        host.changes.clear();
+
+        syntheticmouse::doubleClick (*dial (c.parameter)->slider);
+        deliverMessages();
+
+        EXPECT_EQ (dial (c.parameter)->slider->getValue(), c.dialValue);
+        ASSERT_FALSE (host.changes.empty());
+        EXPECT_EQ (host.changes.front(), std::make_pair (c.parameter, c.reported));
+        EXPECT_EQ (processor.getParameter (c.parameter), c.reported);
+        EXPECT_EQ (text (valueLabel (c.parameter)), c.text);
+    }
+}
+
+TEST_F (EditorFixture, EachLevelMeterFollowsItsOwnChannel)
+{
+    // A settled level of 0.5 shows frame 80, silence frame 0.
+    const struct { float left, right; int frameLeft, frameRight; } cases[] = {
+        { 0.5f, 0.0f, 80, 0 },
+        { 0.0f, 0.5f, 0, 80 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << "left " << c.left << " right " << c.right);
+        processor.inputLevelLeft.store (c.left);
+        processor.inputLevelRight.store (c.right);
+
+        for (int tick = 0; tick < 600; ++tick)
+        {
+            editor->meterLevelL->timerCallback();
+            editor->meterLevelR->timerCallback();
+        }
+
+        EXPECT_EQ (meterFrameShown (*editor->meterLevelL), c.frameLeft);
+        EXPECT_EQ (meterFrameShown (*editor->meterLevelR), c.frameRight);
+    }
+}
+
+TEST_F (EditorFixture, SwitchShowsTheOnPictureWhenOnAndTheOffPictureWhenOff)
+{
+    const auto onPicture = decoded (ombrelaneresource::on, ombrelaneresource::onSize);
+    const auto offPicture = decoded (ombrelaneresource::off, ombrelaneresource::offSize);
+    ASSERT_FALSE (samePixels (onPicture, offPicture));
+
+    for (float value : { 1.0f, 0.0f })
+    {
+        SCOPED_TRACE (value);
+        processor.setParameter (5, value);
+        deliverMessages();
+
+        const auto shown = snapshotOf (*editor->onOffButton);
+        EXPECT_TRUE (samePixels (shown, value > 0.5f ? onPicture : offPicture));
+    }
+}
+
+TEST_F (EditorFixture, SwitchShowsOnExactlyWhenTheAudioIsProcessed)
+{
+    // The audio callback processes only above 0.5 (a strict single-precision comparison).
+    const std::pair<float, bool> cases[] = {
+        { 0.0f, false }, { 0.3f, false }, { 0.5f, false }, { 0.50000006f, true }, { 0.51f, true }, { 1.0f, true },
+    };
+
+    for (auto [value, on] : cases)
+    {
+        SCOPED_TRACE (value);
+        processor.setParameter (5, on ? 0.0f : 1.0f); // the switch shows the other state first
+        deliverMessages();
+        processor.setParameter (5, value);
+        deliverMessages();
+        EXPECT_EQ (editor->onOffButton->getToggleState(), on) << "after a refresh";
+
+        reopen();
+        EXPECT_EQ (editor->onOffButton->getToggleState(), on) << "in a new editor";
+    }
+}
+
+TEST_F (EditorFixture, ClicksReportOneAndZero)
+{
     processor.setParameter (5, 0.0f);
     deliverMessages();
-    EXPECT_FALSE (editor->onOffButton->getToggleState());
-
     host.changes.clear();
+
     click();
     EXPECT_EQ (host.changes.back(), std::make_pair (5, 1.0f));
     click();
     EXPECT_EQ (host.changes.back(), std::make_pair (5, 0.0f));
     EXPECT_EQ (processor.getParameter (5), 0.0f);
+}
+
+TEST_F (EditorFixture, ValuesThatAreNotFiniteMoveNoDialAndShowTheirTexts)
+{
+    using TextOf = juce::String (*) (float);
+    const TextOf textOf[] = { ValueTexts::ratio, ValueTexts::threshold, ValueTexts::makeUpGain,
+                              ValueTexts::attack, ValueTexts::release };
+    const float notFinite[] = { std::numeric_limits<float>::quiet_NaN(),
+                                std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity() };
+
+    for (int parameter = 0; parameter <= 5; ++parameter)
+    {
+        for (float bad : notFinite)
+        {
+            SCOPED_TRACE (testing::Message() << "parameter " << parameter << " value " << bad);
+            processor.setParameter (parameter, 0.7f);
+            deliverMessages();
+            ASSERT_TRUE (messageLoopSettles());
+
+            double dialValues[5];
+            juce::String texts[5];
+            for (int p = 0; p < 5; ++p)
+            {
+                dialValues[p] = dial (p)->slider->getValue();
+                texts[p] = text (valueLabel (p));
+            }
+
+            processor.setParameter (parameter, bad);
+            deliverMessages();
+
+            // A slider given NaN posts value-change messages for ever; the loop below would not return.
+            for (int p = 0; p < 5; ++p)
+                ASSERT_FALSE (std::isnan (dial (p)->slider->getValue())) << "dial " << p;
+
+            EXPECT_TRUE (messageLoopSettles()) << "the idle call must return";
+
+            for (int p = 0; p < 5; ++p)
+            {
+                EXPECT_EQ (dial (p)->slider->getValue(), dialValues[p]) << "dial " << p;
+                EXPECT_EQ (text (valueLabel (p)), p == parameter ? textOf[p] (bad) : texts[p]) << "text " << p;
+            }
+
+            if (parameter == 5)
+            {
+                EXPECT_EQ (editor->onOffButton->getToggleState(), bad > 0.5f);
+            }
+
+            const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds());
+            EXPECT_EQ (snapshot.getBounds(), editor->getLocalBounds());
+        }
+    }
+}
+
+TEST_F (EditorFixture, ContentScaleThatIsNotFiniteOrNotPositiveIsIgnored)
+{
+    for (float scale : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         0.0f, -1.0f })
+    {
+        SCOPED_TRACE (scale);
+        editor->setScaleFactor (scale);
+        EXPECT_TRUE (editor->getTransform().isIdentity());
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 720, 582));
+        EXPECT_EQ (editor->getBoundsInParent(), juce::Rectangle<int> (0, 0, 720, 582));
+    }
+
+    editor->setScaleFactor (1.5f);
+    EXPECT_EQ (editor->getTransform(), juce::AffineTransform::scale (1.5f));
+    EXPECT_EQ (editor->getBoundsInParent(), juce::Rectangle<int> (0, 0, 1080, 873));
+
+    editor->setScaleFactor (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (editor->getTransform(), juce::AffineTransform::scale (1.5f)) << "the last good scale stays";
 }
 
 TEST_F (EditorFixture, ClosingWithAPendingChangeDeliversNothing)
@@ -289,6 +541,29 @@ TEST_F (EditorFixture, ClosingWithAPendingChangeDeliversNothing)
     editor.reset();
     processor.dispatchPendingMessages();
     SUCCEED();
+}
+
+TEST (EditorSnapshot, ShowsTheBackgroundWhereNoControlLies)
+{
+    OmbrelaneAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    const auto background = decoded (ombrelaneresource::back, ombrelaneresource::backSize);
+
+    // Strips between the glows above the switch and below the value texts, and the window's top and bottom edges.
+    const juce::Rectangle<int> uncovered[] = { { 53, 0, 614, 58 }, { 53, 478, 614, 104 },
+                                               { 0, 0, 720, 5 }, { 0, 577, 720, 5 } };
+
+    for (auto area : uncovered)
+    {
+        for (auto* child : editor->getChildren())
+            ASSERT_FALSE (child->getBounds().intersects (area)) << child->getBounds().toString();
+
+        const auto difference = firstDifference (snapshot.getClippedImage (area), background.getClippedImage (area));
+        EXPECT_FALSE (difference.has_value()) << area.toString() << " differs at " << difference.value_or (juce::Point<int>()).toString();
+    }
+
+    processor.editorBeingDeleted (editor.get());
 }
 
 TEST (EditorSnapshot, PaintsWithoutADisplay)

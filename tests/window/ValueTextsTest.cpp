@@ -56,7 +56,8 @@ TEST (ValueTexts, RatioLimitsPrintTheFixedTexts)
 TEST (ValueTexts, ValuesOutsideTheRangeStillGiveTexts)
 {
     const float outside[] = { -1.0f, 1.5f, 2.0f, 1.0e30f, -1.0e30f,
-                              std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN() };
+                              std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::quiet_NaN() };
 
     for (float v : outside)
     {
