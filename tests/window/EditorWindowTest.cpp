@@ -397,8 +397,8 @@ TEST_F (EditorFixture, EachLevelMeterFollowsItsOwnChannel)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << "left " << c.left << " right " << c.right);
-        processor.inputLevelLeft.store (c.left);
-        processor.inputLevelRight.store (c.right);
+        processor.inputLevelLeft.publish (c.left);
+        processor.inputLevelRight.publish (c.right);
 
         for (int tick = 0; tick < 600; ++tick)
         {
