@@ -4,6 +4,8 @@
 #include "OmbrelaneResources.h"
 #include "ValueTexts.h"
 
+#include <cmath>
+
 namespace
 {
     constexpr int labelModeKeepText = 25;
@@ -98,7 +100,11 @@ rotaryDial* OmbrelaneAudioProcessorEditor::addDial (const char* strip, int strip
 {
     auto* dial = new rotaryDial (loadPicture (strip, stripSize), frameSize, labelX, labelY, labelModeKeepText);
     addAndMakeVisible (dial, -1);
-    dial->setDialValue ((double) getProcessor().getParameter (parameter));
+    const float value = getProcessor().getParameter (parameter);
+
+    if (std::isfinite (value))
+        dial->setDialValue ((double) value);
+
     dial->addChangeListener (this);
     dial->label->setFont (labelFont);
     dial->slider->setDefaultValue (defaultValue);
@@ -159,6 +165,12 @@ void OmbrelaneAudioProcessorEditor::paint (juce::Graphics& g)
     g.drawImageAt (background, 0, 0, false);
 }
 
+void OmbrelaneAudioProcessorEditor::setScaleFactor (float newScale)
+{
+    if (std::isfinite (newScale) && newScale > 0.0f)
+        juce::AudioProcessorEditor::setScaleFactor (newScale);
+}
+
 void OmbrelaneAudioProcessorEditor::resized()
 {
     lab0->setBounds (151, 454, 40, 24);
@@ -194,7 +206,10 @@ void OmbrelaneAudioProcessorEditor::updateParametersFromFilter()
     {
         const float v = values[row.parameter];
         row.label->setText (row.text (v), juce::dontSendNotification);
-        row.dial->setDialValue ((double) v);
+
+        if (std::isfinite (v))
+            row.dial->setDialValue ((double) v);
+
         engine.applyParameterToEngine (row.parameter, v);
     }
 
