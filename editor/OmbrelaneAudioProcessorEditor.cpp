@@ -64,6 +64,18 @@ OmbrelaneAudioProcessorEditor::OmbrelaneAudioProcessorEditor (OmbrelaneAudioProc
 
 OmbrelaneAudioProcessorEditor::~OmbrelaneAudioProcessorEditor()
 {
+   #if JUCE_LINUX || JUCE_BSD
+    // When a host closes the plug-in with the editor open, JUCE's VST wrapper
+    // deletes the window component it shows the editor in only after JUCE's
+    // own message thread has started again, and that thread may then be
+    // painting the window while it is deleted. Taking the window off the
+    // desktop now, while the host's thread is still the message thread,
+    // leaves nothing to paint.
+    if (getAudioProcessor()->wrapperType == juce::AudioProcessor::wrapperType_VST
+        && hostWindow != nullptr && hostWindow->isOnDesktop())
+        hostWindow->removeFromDesktop();
+   #endif
+
     auto deleteChild = [] (auto*& child)
     {
         delete child;
@@ -157,6 +169,14 @@ void OmbrelaneAudioProcessorEditor::addOnOffButton()
     onOffButton->setBounds (340, 58, 43, 43);
     onOffButton->setClickingTogglesState (true);
     onOffButton->setToggleState (getProcessor().getParameter (mainOnOffParam) > 0.0f, juce::dontSendNotification);
+}
+
+void OmbrelaneAudioProcessorEditor::parentHierarchyChanged()
+{
+    // The window is remembered past the editor's removal from it, which comes
+    // just before the editor is deleted.
+    if (getParentComponent() != nullptr)
+        hostWindow = getTopLevelComponent();
 }
 
 //==============================================================================

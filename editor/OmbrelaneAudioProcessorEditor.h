@@ -23,6 +23,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void setScaleFactor (float newScale) override;
+    void parentHierarchyChanged() override;
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void buttonClicked (juce::Button* button) override;
@@ -53,6 +54,9 @@ public:
 
 private:
     OmbrelaneAudioProcessor& getProcessor() const;
+
+    /** The top-level component the editor was last shown in. */
+    juce::Component::SafePointer<juce::Component> hostWindow;
 
     rotaryDial* addDial (const char* strip, int stripSize, int parameter, int frameSize, int labelX, int labelY,
                          double defaultValue, juce::Rectangle<int> bounds, const juce::Font& labelFont);
