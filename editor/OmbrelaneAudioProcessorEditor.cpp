@@ -121,6 +121,18 @@ OmbrelaneAudioProcessorEditor::OmbrelaneAudioProcessorEditor (OmbrelaneAudioProc
 
 OmbrelaneAudioProcessorEditor::~OmbrelaneAudioProcessorEditor()
 {
+   #if JUCE_LINUX || JUCE_BSD
+    // When a host closes the plug-in with the editor open, JUCE's VST wrapper
+    // deletes the window component it shows the editor in only after JUCE's
+    // own message thread has started again, and that thread may then be
+    // painting the window while it is deleted. Taking the window off the
+    // desktop now, while the host's thread is still the message thread,
+    // leaves nothing to paint.
+    if (getAudioProcessor()->wrapperType == juce::AudioProcessor::wrapperType_VST
+        && hostWindow != nullptr && hostWindow->isOnDesktop())
+        hostWindow->removeFromDesktop();
+   #endif
+
     // The children go in this order, not in the reverse order of their declaration:
     // the glows and the switch, the dials, the meters, the value labels.
     glowLeft.reset();
@@ -224,6 +236,14 @@ void OmbrelaneAudioProcessorEditor::resized()
     onOffButton->setBounds (layout::onOffSwitch.rectangle());
     glowLeft->setBounds (layout::leftGlow.rectangle());
     glowRight->setBounds (layout::rightGlow.rectangle());
+}
+
+void OmbrelaneAudioProcessorEditor::parentHierarchyChanged()
+{
+    // The window is remembered past the editor's removal from it, which comes
+    // just before the editor is deleted.
+    if (getParentComponent() != nullptr)
+        hostWindow = getTopLevelComponent();
 }
 
 void OmbrelaneAudioProcessorEditor::setScaleFactor (float newScale)

@@ -26,6 +26,7 @@ public:
 
     /** The host's content scale; one that is not finite or not positive is ignored. */
     void setScaleFactor (float newScale) override;
+    void parentHierarchyChanged() override;
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void buttonClicked (juce::Button* button) override;
@@ -44,6 +45,9 @@ public:
 
 private:
     OmbrelaneAudioProcessor& getProcessor() const;
+
+    /** The top-level component the editor was last shown in. */
+    juce::Component::SafePointer<juce::Component> hostWindow;
 
     std::unique_ptr<rotaryDial> makeDial (int parameter, const char* strip, int stripSize, const juce::Font& labelFont);
     std::unique_ptr<juce::Label> makeValueLabel (const juce::String& initialText, juce::Colour textColour);

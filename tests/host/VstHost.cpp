@@ -126,6 +126,14 @@ std::unique_ptr<VstHost> VstHost::load (const std::string& libraryPath, std::str
 
 VstHost::~VstHost()
 {
+    close();
+
+    if (library_ != nullptr)
+        dlclose (library_);
+}
+
+void VstHost::close()
+{
     if (effect_ != nullptr)
     {
         if (resumed_)
@@ -135,8 +143,8 @@ VstHost::~VstHost()
             dispatch (vst::effClose); // the plug-in deletes itself here
     }
 
-    if (library_ != nullptr)
-        dlclose (library_);
+    opened_ = false;
+    effect_ = nullptr;
 }
 
 //==============================================================================

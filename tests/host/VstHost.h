@@ -35,6 +35,11 @@ public:
 
     ~VstHost();
 
+    /** effClose, as a host closing a project calls it: the plug-in deletes
+        itself and whatever is still open. The library stays loaded until the
+        VstHost goes. */
+    void close();
+
     VstHost (const VstHost&) = delete;
     VstHost& operator= (const VstHost&) = delete;
 

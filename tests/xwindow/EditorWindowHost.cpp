@@ -9,7 +9,15 @@
 // program checks what the host hears through audioMasterAutomate and what the
 // screen shows (root-window screenshots taken with ImageMagick's import).
 //
+// Then it plays a hostile host, each case in a child process of its own (this
+// program again, with --case): with the editor open it loads a state whose
+// live values are "nan", sets non-finite parameter values, sends senseless
+// content scales, and closes the plug-in without closing the editor first. A
+// call that does not return within 20 s is a failure (a watchdog ends the
+// child), and so is a child that crashes or is ended by Xlib's error handler.
+//
 // Usage: ombrelane_editor_window [plugin.so] [screenshot folder]
+//        ombrelane_editor_window --case <name> plugin.so [screenshot folder]
 // Needs DISPLAY, xdotool, /usr/bin/import and /usr/bin/convert.
 
 #include "VstHost.h"
@@ -19,12 +27,16 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,6 +47,7 @@
 #include <unistd.h>
 
 using ombrelane::testing::VstHost;
+using ombrelane::testing::fourCharCode;
 using Clock = std::chrono::steady_clock;
 
 namespace
@@ -59,9 +72,15 @@ constexpr Box onOffSwitch   { 340, 58, 43, 43 };
 constexpr Box thresholdText { 336, 454, 40, 24 };
 constexpr Box attackText    { 264, 307, 40, 24 };
 
+constexpr Box glowLeft      { 5, 5, 48, 572 };
+// Plain background, drawn once and never animated.
+constexpr Box backgroundStrip { 60, 0, 600, 50 };
+
 constexpr int ratioIndex = 0;
 constexpr int thresholdIndex = 1;
+constexpr int makeUpGainIndex = 2;
 constexpr int attackIndex = 3;
+constexpr int releaseIndex = 4;
 constexpr int onOffIndex = 5;
 
 constexpr float attackDefault = 0.18f;
@@ -77,12 +96,126 @@ constexpr unsigned long hostBackground = 0xff00ff;
 int passed = 0;
 int failed = 0;
 
+// A child running one case keeps quiet about the passes of its setup steps.
+bool reportPasses = true;
+
 void check (bool ok, const std::string& what)
 {
-    std::printf ("%s  %s\n", ok ? "PASS" : "FAIL", what.c_str());
-    std::fflush (stdout);
+    if (! ok || reportPasses)
+    {
+        std::printf ("%s  %s\n", ok ? "PASS" : "FAIL", what.c_str());
+        std::fflush (stdout);
+    }
+
     (ok ? passed : failed)++;
 }
+
+std::string numberText (float value)
+{
+    if (std::isnan (value))
+        return "nan";
+
+    if (std::isinf (value))
+        return value > 0.0f ? "+inf" : "-inf";
+
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+//==============================================================================
+/** Turns a call that never returns into a failure: while armed, it ends the
+    process with a message naming the step once the time limit has passed. */
+class Watchdog
+{
+public:
+    Watchdog() : thread_ ([this] { watch(); }) {}
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex_);
+            quit_ = true;
+        }
+
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    void arm (const std::string& step)
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex_);
+            step_ = step;
+            deadline_ = Clock::now() + limit;
+            armed_ = true;
+        }
+
+        wake_.notify_all();
+    }
+
+    void disarm()
+    {
+        const std::lock_guard<std::mutex> lock (mutex_);
+        armed_ = false;
+    }
+
+    static constexpr std::chrono::seconds limit { 20 };
+
+private:
+    void watch()
+    {
+        std::unique_lock<std::mutex> lock (mutex_);
+
+        while (! quit_)
+        {
+            if (! armed_)
+            {
+                wake_.wait (lock);
+                continue;
+            }
+
+            const auto deadline = deadline_;
+
+            if (wake_.wait_until (lock, deadline) == std::cv_status::timeout && armed_ && deadline_ == deadline)
+            {
+                std::printf ("FAIL  %s did not return within %d s\n", step_.c_str(), static_cast<int> (limit.count()));
+                std::fflush (stdout);
+                _exit (3);
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::string step_;
+    Clock::time_point deadline_;
+    bool armed_ = false;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+class ArmedWatchdog
+{
+public:
+    ArmedWatchdog (Watchdog* watchdog, const std::string& step) : watchdog_ (watchdog)
+    {
+        if (watchdog_ != nullptr)
+            watchdog_->arm (step);
+    }
+
+    ~ArmedWatchdog()
+    {
+        if (watchdog_ != nullptr)
+            watchdog_->disarm();
+    }
+
+    ArmedWatchdog (const ArmedWatchdog&) = delete;
+    ArmedWatchdog& operator= (const ArmedWatchdog&) = delete;
+
+private:
+    Watchdog* watchdog_;
+};
 
 std::string describe (const std::vector<VstHost::AutomateCall>& calls)
 {
@@ -105,9 +238,15 @@ public:
     ~EditorWindowTest()
     {
         if (editorOpen_)
+        {
+            const ArmedWatchdog armed (watchdog_.get(), "effEditClose at the end");
             host_->dispatch (vst::effEditClose);
+        }
 
-        host_.reset();
+        {
+            const ArmedWatchdog armed (watchdog_.get(), "effClose at the end");
+            host_.reset();
+        }
 
         if (display_ != nullptr)
         {
@@ -130,6 +269,76 @@ public:
         closeEditor();
         return true;
     }
+
+    //==============================================================================
+    /** Something a hostile host does while the editor is open; each runs in a
+        child process of its own. */
+    struct HostileCase
+    {
+        std::string name;
+        std::function<void (EditorWindowTest&)> run;
+    };
+
+    static std::vector<HostileCase> hostileCases()
+    {
+        std::vector<HostileCase> cases;
+        cases.push_back ({ "state-with-nan-values", [] (EditorWindowTest& t) { t.loadStateWithNanValues(); } });
+
+        const std::pair<const char*, float> nonFinite[] = { { "nan", std::numeric_limits<float>::quiet_NaN() },
+                                                            { "plus-inf", std::numeric_limits<float>::infinity() },
+                                                            { "minus-inf", -std::numeric_limits<float>::infinity() } };
+
+        for (int index : { ratioIndex, thresholdIndex, makeUpGainIndex, attackIndex, releaseIndex, onOffIndex })
+            for (const auto& [name, value] : nonFinite)
+                cases.push_back ({ "parameter-" + std::to_string (index) + "-" + name,
+                                   [index = index, value = value] (EditorWindowTest& t) { t.setParameterFromHost (index, value); } });
+
+        const std::pair<const char*, float> badScales[] = { { "nan", std::numeric_limits<float>::quiet_NaN() },
+                                                            { "0", 0.0f },
+                                                            { "minus-1", -1.0f } };
+
+        for (const auto& [name, scale] : badScales)
+            cases.push_back ({ std::string ("content-scale-") + name,
+                               [scale = scale] (EditorWindowTest& t) { t.sendContentScale (scale); } });
+
+        for (int run = 1; run <= closeRuns; ++run)
+            cases.push_back ({ "close-with-editor-open-" + std::to_string (run),
+                               [] (EditorWindowTest& t) { t.closeWithEditorOpen (closesPerRun); } });
+
+        return cases;
+    }
+
+    /** Opens the editor and plays one hostile case on it, under a watchdog. */
+    bool runCase (const std::string& name)
+    {
+        watchdog_ = std::make_unique<Watchdog>();
+
+        for (const auto& c : hostileCases())
+        {
+            if (c.name != name)
+                continue;
+
+            reportPasses = false;
+            const bool ready = openDisplay() && loadPlugin() && openEditor() && awaitOpeningPicture();
+            reportPasses = true;
+
+            if (! ready)
+                return false;
+
+            c.run (*this);
+            return true;
+        }
+
+        check (false, "there is a case named " + name);
+        return false;
+    }
+
+    // Closing with the editor open is repeated in several processes, each
+    // loading and closing the plug-in several times, as a host opening and
+    // closing projects does: a fault that strikes only some of the closes
+    // still fails the test.
+    static constexpr int closeRuns = 5;
+    static constexpr int closesPerRun = 4;
 
 private:
     //==============================================================================
@@ -275,25 +484,57 @@ private:
         service (std::chrono::milliseconds (300));
 
         // The editor's own X window now sits inside ours, covering it.
+        const auto children = childWindows();
+        check (editorWindowCovers (children), "the editor's window is a visible 720 x 582 child at 0, 0 of the host window ("
+                                                  + describeWindows (children) + ")");
+        return true;
+    }
+
+    struct ChildWindow
+    {
+        int x, y, width, height;
+        bool viewable;
+    };
+
+    std::vector<ChildWindow> childWindows() const
+    {
+        XSync (display_, False);
         ::Window root = 0, parent = 0, *children = nullptr;
         unsigned int numChildren = 0;
         XQueryTree (display_, window_, &root, &parent, &children, &numChildren);
-        bool childCovers = false;
+        std::vector<ChildWindow> result;
 
         for (unsigned int i = 0; i < numChildren; ++i)
         {
             XWindowAttributes a {};
             XGetWindowAttributes (display_, children[i], &a);
-            childCovers = childCovers || (a.x == 0 && a.y == 0 && a.width == editorWidth && a.height == editorHeight
-                                          && a.map_state == IsViewable);
+            result.push_back ({ a.x, a.y, a.width, a.height, a.map_state == IsViewable });
         }
 
         if (children != nullptr)
             XFree (children);
 
-        check (childCovers, "the editor's window is a visible 720 x 582 child at 0, 0 of the host window ("
-                                + std::to_string (numChildren) + " child window(s))");
-        return true;
+        return result;
+    }
+
+    static bool editorWindowCovers (const std::vector<ChildWindow>& children)
+    {
+        for (const auto& c : children)
+            if (c.x == 0 && c.y == 0 && c.width == editorWidth && c.height == editorHeight && c.viewable)
+                return true;
+
+        return false;
+    }
+
+    static std::string describeWindows (const std::vector<ChildWindow>& children)
+    {
+        std::ostringstream out;
+        out << children.size() << " child window(s)";
+
+        for (const auto& c : children)
+            out << ": " << c.width << " x " << c.height << " at " << c.x << ", " << c.y << (c.viewable ? "" : " unmapped");
+
+        return out.str();
     }
 
     void closeEditor()
@@ -328,7 +569,10 @@ private:
     void idleOnce()
     {
         if (editorOpen_)
+        {
+            const ArmedWatchdog armed (watchdog_.get(), "effEditIdle " + idleContext_);
             host_->dispatch (vst::effEditIdle);
+        }
 
         while (XPending (display_) > 0)
         {
@@ -645,6 +889,236 @@ private:
     }
 
     //==============================================================================
+    /** The editor's area of the screen, read straight from the X server. */
+    Shot grabEditor (const std::string& name) const
+    {
+        Shot shot;
+        shot.name = name;
+        XImage* image = XGetImage (display_, DefaultRootWindow (display_), 0, 0, editorWidth, editorHeight, AllPlanes, ZPixmap);
+
+        if (image == nullptr)
+            return shot;
+
+        shot.width = editorWidth;
+        shot.height = editorHeight;
+        shot.rgb.reserve (3u * static_cast<std::size_t> (editorWidth) * static_cast<std::size_t> (editorHeight));
+
+        for (int y = 0; y < editorHeight; ++y)
+        {
+            for (int x = 0; x < editorWidth; ++x)
+            {
+                const auto p = XGetPixel (image, x, y);
+                shot.rgb.push_back (static_cast<unsigned char> ((p >> 16) & 0xff));
+                shot.rgb.push_back (static_cast<unsigned char> ((p >> 8) & 0xff));
+                shot.rgb.push_back (static_cast<unsigned char> (p & 0xff));
+            }
+        }
+
+        XDestroyImage (image);
+        return shot;
+    }
+
+    /** Waits (at most 15 s) until the editor covers the host window and keeps
+        that picture as the one to compare with. */
+    bool awaitOpeningPicture()
+    {
+        const Box editor { 0, 0, editorWidth, editorHeight };
+
+        for (const auto deadline = Clock::now() + std::chrono::seconds (15);;)
+        {
+            service (std::chrono::milliseconds (100));
+            first_ = grabEditor ("opened");
+
+            if ((first_.valid() && pixelsOfColour (first_, editor, hostBackground) == 0) || Clock::now() > deadline)
+                break;
+        }
+
+        const bool covered = first_.valid() && pixelsOfColour (first_, editor, hostBackground) == 0;
+        check (covered, "the editor covers the whole host window after opening");
+        return covered;
+    }
+
+    /** After `what`, the host keeps calling effEditIdle; each call must return,
+        the editor's window must keep its size and the editor must keep painting. */
+    void checkEditorStillWorks (const std::string& what)
+    {
+        idleContext_ = "after " + what;
+        service (std::chrono::milliseconds (500));
+        check (true, "every effEditIdle returns for 0.5 s after " + what);
+
+        const auto children = childWindows();
+        check (editorWindowCovers (children),
+               "the editor's window still covers the host window at 720 x 582 after " + what + " (" + describeWindows (children) + ")");
+
+        const Box editor { 0, 0, editorWidth, editorHeight };
+        auto shot = grabEditor ("after");
+        const int uncovered = shot.valid() ? pixelsOfColour (shot, editor, hostBackground) : -1;
+        const int changed = shot.valid() ? differingPixels (shot, first_, backgroundStrip) : -1;
+        check (uncovered == 0 && changed == 0,
+               "the editor's picture is still whole after " + what + " (" + std::to_string (uncovered)
+                   + " pixels of the host's background show, " + std::to_string (changed)
+                   + " pixels of the background strip differ from the opening picture)");
+
+        // The glow strips animate on the editor's timers: a changing glow shows
+        // that the editor still paints.
+        bool glowMoves = false;
+
+        for (const auto deadline = Clock::now() + std::chrono::seconds (3); ! glowMoves && Clock::now() < deadline;)
+        {
+            service (std::chrono::milliseconds (50));
+            const auto next = grabEditor ("after");
+            glowMoves = next.valid() && shot.valid() && differingPixels (next, shot, glowLeft) > 0;
+        }
+
+        check (glowMoves, "the editor keeps painting after " + what + " (the glow strip animates)");
+        idleContext_ = "with the editor open";
+    }
+
+    //==============================================================================
+    void loadStateWithNanValues()
+    {
+        // The saved state: magic, byte count (both little-endian), the XML text,
+        // a 0 byte and a spare byte. Program 0 is the current one, so its
+        // values become the live values.
+        auto chunk = host_->getChunk();
+        check (chunk.size() > 8, "effGetChunk gives the state (" + std::to_string (chunk.size()) + " bytes)");
+
+        if (chunk.size() <= 8)
+            return;
+
+        std::uint32_t length = 0;
+
+        for (int i = 3; i >= 0; --i)
+            length = (length << 8) | chunk[4 + static_cast<std::size_t> (i)];
+
+        std::string text (chunk.begin() + 8, chunk.begin() + 8 + std::min<std::ptrdiff_t> (length, static_cast<std::ptrdiff_t> (chunk.size()) - 8));
+        int replaced = 0;
+
+        for (int j = 0; j < 10; ++j)
+        {
+            const auto attribute = " pg_floats0" + std::to_string (j) + "=\"";
+            const auto start = text.find (attribute);
+
+            if (start == std::string::npos)
+                continue;
+
+            const auto valueStart = start + attribute.size();
+            const auto valueEnd = text.find ('"', valueStart);
+
+            if (valueEnd == std::string::npos)
+                continue;
+
+            text.replace (valueStart, valueEnd - valueStart, "nan");
+            ++replaced;
+        }
+
+        check (replaced == 10, "the state's text holds the ten values of program 0, now \"nan\" (" + std::to_string (replaced) + " replaced)");
+
+        std::vector<std::uint8_t> nanState (chunk.begin(), chunk.begin() + 4);
+        const auto newLength = static_cast<std::uint32_t> (text.size());
+
+        for (int i = 0; i < 4; ++i)
+            nanState.push_back (static_cast<std::uint8_t> ((newLength >> (8 * i)) & 0xff));
+
+        nanState.insert (nanState.end(), text.begin(), text.end());
+        nanState.push_back (0);
+        nanState.push_back (0);
+
+        {
+            const ArmedWatchdog armed (watchdog_.get(), "effSetChunk with \"nan\" live values");
+            host_->setChunk (nanState);
+        }
+
+        std::printf ("      the processor's live Ratio value is now %s\n", numberText (host_->getParameter (ratioIndex)).c_str());
+        checkEditorStillWorks ("effSetChunk with \"nan\" live values");
+    }
+
+    void setParameterFromHost (int index, float value)
+    {
+        const auto what = "the host sets parameter " + std::to_string (index) + " to " + numberText (value);
+
+        {
+            const ArmedWatchdog armed (watchdog_.get(), "setParameter: " + what);
+            host_->setParameter (index, value);
+        }
+
+        checkEditorStillWorks (what);
+    }
+
+    void sendContentScale (float scale)
+    {
+        // JUCE's wrapper takes a content scale from effVendorSpecific with
+        // index 'PreS', value 'AeCs' and the scale in opt.
+        const auto what = "a content scale of " + numberText (scale);
+
+        {
+            const ArmedWatchdog armed (watchdog_.get(), "effVendorSpecific with " + what);
+            host_->dispatch (vst::effVendorSpecific, fourCharCode ("PreS"), fourCharCode ("AeCs"), nullptr, scale);
+        }
+
+        checkEditorStillWorks (what);
+    }
+
+    /** Hosts closing a project call effClose with the editor still open. */
+    void closeWithEditorOpen (int times)
+    {
+        for (int time = 1; time <= times; ++time)
+        {
+            if (time > 1)
+            {
+                reportPasses = false;
+                const bool ready = loadPlugin() && openEditor() && awaitOpeningPicture();
+                reportPasses = true;
+
+                if (! ready)
+                    return;
+            }
+
+            closeOnceWithEditorOpen ("(plug-in " + std::to_string (time) + " of " + std::to_string (times) + ")");
+        }
+    }
+
+    void closeOnceWithEditorOpen (const std::string& which)
+    {
+        // Let the editor's timers run, then pause as a host closing a project
+        // does, so timer callbacks and repaints are pending at the close.
+        service (std::chrono::seconds (1));
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+
+        {
+            const ArmedWatchdog armed (watchdog_.get(), "effClose with the editor open " + which);
+            editorOpen_ = false;
+            host_->close();
+        }
+
+        check (true, "effClose with the editor open returns " + which);
+
+        // Whatever the plug-in left running gets time to show itself.
+        std::this_thread::sleep_for (std::chrono::milliseconds (500));
+
+        std::vector<ChildWindow> children;
+
+        for (const auto deadline = Clock::now() + std::chrono::seconds (10); Clock::now() < deadline;)
+        {
+            children = childWindows();
+
+            if (children.empty())
+                break;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
+
+        check (children.empty(), "effClose removes the editor's window from the host window " + which + " (" + describeWindows (children) + ")");
+
+        {
+            const ArmedWatchdog armed (watchdog_.get(), "unloading the plug-in library after effClose " + which);
+            host_.reset();
+        }
+
+        check (true, "the plug-in library unloads after effClose with the editor open " + which);
+    }
+
+    //==============================================================================
     std::string pluginPath_, shotFolder_;
     Display* display_ = nullptr;
     ::Window window_ = 0;
@@ -652,14 +1126,76 @@ private:
     std::unique_ptr<VstHost> host_;
     bool editorOpen_ = false;
     Shot first_, last_;
+    std::unique_ptr<Watchdog> watchdog_;
+    std::string idleContext_ = "with the editor open";
 };
 
+} // namespace
+
+namespace
+{
+/** Runs this program again for one case; returns how the child ended, or
+    nothing when it ended with success. */
+std::string runCaseInChild (const std::string& name, const std::string& pluginPath, const std::string& shotFolder)
+{
+    std::fflush (stdout);
+    const pid_t pid = fork();
+
+    if (pid == 0)
+    {
+        execl ("/proc/self/exe", "ombrelane_editor_window", "--case", name.c_str(), pluginPath.c_str(), shotFolder.c_str(),
+               static_cast<char*> (nullptr));
+        _exit (127);
+    }
+
+    if (pid < 0)
+        return "could not be started";
+
+    // The child's own watchdog ends a hanging call after 20 s; this limit is
+    // only for a child that hangs where no watchdog is armed.
+    constexpr auto limit = std::chrono::seconds (120);
+    const auto deadline = Clock::now() + limit;
+    int status = 0;
+
+    while (waitpid (pid, &status, WNOHANG) == 0)
+    {
+        if (Clock::now() > deadline)
+        {
+            kill (pid, SIGKILL);
+            waitpid (pid, &status, 0);
+            return "did not end within " + std::to_string (limit.count()) + " s and was killed";
+        }
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    }
+
+    if (WIFEXITED (status))
+        return WEXITSTATUS (status) == 0 ? std::string() : "exited with status " + std::to_string (WEXITSTATUS (status));
+
+    if (WIFSIGNALED (status))
+        return "was killed by signal " + std::to_string (WTERMSIG (status)) + " (" + strsignal (WTERMSIG (status)) + ")";
+
+    return "ended with status " + std::to_string (status);
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     // JUCE talks to the X server from its own threads too.
     XInitThreads();
+
+    if (argc > 2 && std::strcmp (argv[1], "--case") == 0)
+    {
+        const std::string pluginPath = argc > 3 ? argv[3] : OMBRELANE_VST_PATH;
+        const std::string shotFolder = argc > 4 ? argv[4] : ".";
+
+        {
+            EditorWindowTest test (pluginPath, shotFolder);
+            test.runCase (argv[2]);
+        }
+
+        return failed == 0 && passed > 0 ? 0 : 1;
+    }
 
     const std::string pluginPath = argc > 1 ? argv[1] : OMBRELANE_VST_PATH;
     const std::string shotFolder = argc > 2 ? argv[2] : ".";
@@ -669,6 +1205,13 @@ int main (int argc, char** argv)
 
         if (! test.run())
             std::printf ("      stopped early: the editor could not be opened\n");
+    }
+
+    for (const auto& c : EditorWindowTest::hostileCases())
+    {
+        std::printf ("---- %s\n", c.name.c_str());
+        const auto ending = runCaseInChild (c.name, pluginPath, shotFolder);
+        check (ending.empty(), "the host survives case " + c.name + (ending.empty() ? "" : ": the child " + ending));
     }
 
     std::printf ("editor-window: %d passed, %d failed\n", passed, failed);
