@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "BankValuesLock.h"
 #include "ButterworthLowPass.h"
 #include "FactoryValues.h"
 #include "Params.h"
@@ -92,12 +93,17 @@ public:
     ButterworthLowPass lowSplitFilter[2];
 
 private:
+    /** Call it holding bankLock (or before other threads can reach the processor). */
     void loadLiveValuesFromProgram (int program) noexcept;
     void resetMetering() noexcept;
     /** Advances the input meters' schedule: true when this block is measured,
         false when it publishes the levels of the two blocks before it. */
     bool isInputMeasuredThisBlock() noexcept;
     void addInputLevels (Doubles2 sumsOfSquares, int numSamples, bool inputFlaggedClear) noexcept;
+
+    /** Makes a program switch, the write-back of the live values, a parameter's
+        store and the state's copies of the bank atomic with one another. */
+    BankValuesLock bankLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OmbrelaneAudioProcessor)
 };

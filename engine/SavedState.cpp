@@ -19,6 +19,31 @@ namespace
         return c != 0 && juce::CharPointer_ASCII (" @!#$%'()*+,-./:;=?[\\]_{|}~").indexOf (c) >= 0;
     }
 
+    juce::String escape (const juce::String& value)
+    {
+        juce::String result;
+
+        for (auto t = value.getCharPointer(); ! t.isEmpty();)
+        {
+            const auto c = t.getAndAdvance();
+
+            if (isWrittenUnchanged (c))  result += juce::String::charToString (c);
+            else if (c == '&')           result += "&amp;";
+            else if (c == '"')           result += "&quot;";
+            else if (c == '<')           result += "&lt;";
+            else if (c == '>')           result += "&gt;";
+            else                         result += "&#" + juce::String ((int) c) + ";";
+        }
+
+        return result;
+    }
+
+    /** Appends ' name="'; the value and the closing quote follow. */
+    void openAttribute (std::string& text, const juce::String& name)
+    {
+        text.append (" ").append (name.toRawUTF8()).append ("=\"");
+    }
+
     /** The root element of a block, or nothing when the block is not good.
         The framing is that of juce::AudioProcessor::copyXmlToBinary; the text
         is read by a reader that is safe on any bytes. */
@@ -47,51 +72,65 @@ namespace
     }
 }
 
-juce::String escape (const juce::String& value)
+//==============================================================================
+void Snapshot::takeValues (const myPrograms& bank, const std::atomic<float> (&liveValues)[numParameters],
+                           int currentProgram) noexcept
 {
-    juce::String result;
-
-    for (auto t = value.getCharPointer(); ! t.isEmpty();)
-    {
-        const auto c = t.getAndAdvance();
-
-        if (isWrittenUnchanged (c))  result += juce::String::charToString (c);
-        else if (c == '&')           result += "&amp;";
-        else if (c == '"')           result += "&quot;";
-        else if (c == '<')           result += "&lt;";
-        else if (c == '>')           result += "&gt;";
-        else                         result += "&#" + juce::String ((int) c) + ";";
-    }
-
-    return result;
+    for (int p = 0; p < myPrograms::numPrograms; ++p)
+        for (int j = 0; j < numParameters; ++j)
+            values[p][j] = p == currentProgram ? liveValues[j].load (std::memory_order_relaxed)
+                                               : bank.getValue (p, j);
 }
 
-juce::String createText (const myPrograms& bank, const std::atomic<float> (&liveValues)[numParameters], int currentProgram)
+void Snapshot::takeNames (const myPrograms& bank)
 {
-    juce::String text ("<");
-    text << rootTag;
+    for (int p = 0; p < myPrograms::numPrograms; ++p)
+        names[p] = bank.getProgramName (p);
+}
+
+void Contents::storeNamesIn (myPrograms& bank) const
+{
+    for (int p = 0; p < myPrograms::numPrograms; ++p)
+        if (names[p].has_value())
+            bank.setProgramName (p, *names[p]);
+}
+
+void Contents::storeValuesIn (myPrograms& bank) const noexcept
+{
+    for (int p = 0; p < myPrograms::numPrograms; ++p)
+        for (int j = 0; j < numParameters; ++j)
+            if (values[p][j].has_value())
+                bank.setValue (p, j, *values[p][j]);
+}
+
+//==============================================================================
+std::string createText (const Snapshot& snapshot)
+{
+    std::string text ("<");
+    text += rootTag;
 
     for (int p = 0; p < myPrograms::numPrograms; ++p)
     {
-        text << " " << nameAttribute (p) << "=\"" << escape (bank.getProgramName (p)) << "\"";
+        openAttribute (text, nameAttribute (p));
+        text.append (escape (snapshot.names[p]).toRawUTF8());
+        text += '"';
 
-        for (int j = 0; j < myPrograms::numValues; ++j)
+        for (int j = 0; j < numParameters; ++j)
         {
-            const float value = p == currentProgram ? liveValues[j].load (std::memory_order_relaxed)
-                                                    : bank.getValue (p, j);
-            text << " " << valueAttribute (p, j) << "=\"" << formatNineDigits ((double) value) << "\"";
+            openAttribute (text, valueAttribute (p, j));
+            text.append (formatNineDigits ((double) snapshot.values[p][j]).toRawUTF8());
+            text += '"';
         }
     }
 
-    text << "/>";
+    text += "/>";
     return text;
 }
 
-void write (const myPrograms& bank, const std::atomic<float> (&liveValues)[numParameters], int currentProgram,
-            juce::MemoryBlock& destData)
+void write (const Snapshot& snapshot, juce::MemoryBlock& destData)
 {
     // The text holds ASCII only, so its length in characters is its length in bytes.
-    const auto text = createText (bank, liveValues, currentProgram).toStdString();
+    const auto text = createText (snapshot);
     const auto length = (juce::uint32) text.size();
 
     destData.setSize (0);
@@ -105,23 +144,25 @@ void write (const myPrograms& bank, const std::atomic<float> (&liveValues)[numPa
     out.writeByte (0); // spare byte
 }
 
-bool read (const void* data, int sizeInBytes, myPrograms& bank)
+std::optional<Contents> read (const void* data, int sizeInBytes)
 {
     const auto element = parseBlock (data, sizeInBytes);
 
     if (! element.has_value() || ! element->tag.equalsIgnoreCase (rootTag))
-        return false;
+        return {};
+
+    Contents contents;
 
     for (int p = 0; p < myPrograms::numPrograms; ++p)
     {
         if (auto* name = findAttribute (*element, nameAttribute (p)))
-            bank.setProgramName (p, *name);
+            contents.names[p] = *name;
 
-        for (int j = 0; j < myPrograms::numValues; ++j)
+        for (int j = 0; j < numParameters; ++j)
             if (auto* value = findAttribute (*element, valueAttribute (p, j)))
-                bank.setValue (p, j, (float) readStateNumber (*value));
+                contents.values[p][j] = (float) readStateNumber (*value);
     }
 
-    return true;
+    return contents;
 }
 }
