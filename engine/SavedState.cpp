@@ -118,7 +118,7 @@ std::string createText (const Snapshot& snapshot)
         for (int j = 0; j < numParameters; ++j)
         {
             openAttribute (text, valueAttribute (p, j));
-            text.append (formatNineDigits ((double) snapshot.values[p][j]).toRawUTF8());
+            text.append (formatNineDigitsInCLocale ((double) snapshot.values[p][j]).toRawUTF8());
             text += '"';
         }
     }

@@ -45,7 +45,8 @@ namespace SavedState
         void storeValuesIn (myPrograms& bank) const noexcept;
     };
 
-    /** The XML text of a snapshot; it holds ASCII only. */
+    /** The XML text of a snapshot. Numbers are in the C locale's form whatever
+        the process's locale is; the text holds ASCII only. */
     std::string createText (const Snapshot& snapshot);
 
     /** Replaces destData with the framed block. */
