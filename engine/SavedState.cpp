@@ -2,6 +2,8 @@
 #include "ParameterText.h"
 #include "StateXmlReader.h"
 
+#include <charconv>
+
 namespace SavedState
 {
 namespace
@@ -19,23 +21,26 @@ namespace
         return c != 0 && juce::CharPointer_ASCII (" @!#$%'()*+,-./:;=?[\\]_{|}~").indexOf (c) >= 0;
     }
 
-    juce::String escape (const juce::String& value)
+    /** Appends an attribute value as it is written into the text: in one pass
+        into a string that grows geometrically, so a long name costs linear time. */
+    void appendEscaped (std::string& text, const juce::String& value)
     {
-        juce::String result;
-
         for (auto t = value.getCharPointer(); ! t.isEmpty();)
         {
             const auto c = t.getAndAdvance();
 
-            if (isWrittenUnchanged (c))  result += juce::String::charToString (c);
-            else if (c == '&')           result += "&amp;";
-            else if (c == '"')           result += "&quot;";
-            else if (c == '<')           result += "&lt;";
-            else if (c == '>')           result += "&gt;";
-            else                         result += "&#" + juce::String ((int) c) + ";";
+            if (isWrittenUnchanged (c))  text += (char) c;
+            else if (c == '&')           text += "&amp;";
+            else if (c == '"')           text += "&quot;";
+            else if (c == '<')           text += "&lt;";
+            else if (c == '>')           text += "&gt;";
+            else
+            {
+                char digits[16];
+                const auto end = std::to_chars (digits, digits + sizeof (digits), (int) c).ptr;
+                text.append ("&#").append (digits, end).append (";");
+            }
         }
-
-        return result;
     }
 
     /** Appends ' name="'; the value and the closing quote follow. */
@@ -112,7 +117,7 @@ std::string createText (const Snapshot& snapshot)
     for (int p = 0; p < myPrograms::numPrograms; ++p)
     {
         openAttribute (text, nameAttribute (p));
-        text.append (escape (snapshot.names[p]).toRawUTF8());
+        appendEscaped (text, snapshot.names[p]);
         text += '"';
 
         for (int j = 0; j < numParameters; ++j)
