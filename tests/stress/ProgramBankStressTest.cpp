@@ -60,16 +60,15 @@ namespace
             most, when a setParameter that began at that count returned.
             Saturated counts stand for every later switch. */
         std::vector<std::uint16_t> switchesStartedMeanwhile = std::vector<std::uint16_t> (maxSwitches + 1, 0);
+        static constexpr std::uint32_t saturated = 0xffff;
         std::atomic<std::uint32_t> switchesStarted { 0 }, switchesFinished { 0 };
 
         void noteSetParameter (std::uint32_t finishedBefore, std::uint32_t startedAfter)
         {
             auto& meanwhile = switchesStartedMeanwhile[finishedBefore];
-            meanwhile = (std::uint16_t) std::min<std::uint32_t> (std::max<std::uint32_t> (meanwhile, startedAfter - finishedBefore),
-                                                                 saturated);
+            const auto count = std::min (startedAfter - finishedBefore, saturated);
+            meanwhile = (std::uint16_t) std::max ((std::uint32_t) meanwhile, count);
         }
-
-        static constexpr std::uint32_t saturated = 0xffff;
 
         /** Whether program p may hold value v at index j under the model. */
         bool belongsTo (int p, int j, float v) const
@@ -77,9 +76,12 @@ namespace
             if (v == startValue (p, j))
                 return true;
 
+            if (! (v >= 0.0f && v < 0.5f))
+                return false;
+
             const auto finished = (std::uint32_t) (v / automationStep);
 
-            if (! (v >= 0.0f && v < 0.5f) || (float) finished * automationStep != v || finished > maxSwitches)
+            if ((float) finished * automationStep != v)
                 return false;
 
             const auto meanwhile = switchesStartedMeanwhile[finished];
