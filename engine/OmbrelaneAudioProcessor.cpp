@@ -77,11 +77,16 @@ float OmbrelaneAudioProcessor::getParameter (int index)
 
 void OmbrelaneAudioProcessor::setParameter (int index, float newValue)
 {
-    if (paramValues[index].load (std::memory_order_relaxed) == newValue)
-        return;
+    {
+        const BankValuesLock::Scope hold (bankLock);
 
-    paramValues[index].store (newValue, std::memory_order_relaxed);
-    programs->setValue (currentProgram.load (std::memory_order_relaxed), index, newValue);
+        if (paramValues[index].load (std::memory_order_relaxed) == newValue)
+            return;
+
+        paramValues[index].store (newValue, std::memory_order_relaxed);
+        programs->setValue (currentProgram.load (std::memory_order_relaxed), index, newValue);
+    }
+
     applyParameterToEngine (index, newValue);
     sendChangeMessage();
 }
@@ -104,6 +109,7 @@ int OmbrelaneAudioProcessor::getNumPrograms()
 
 int OmbrelaneAudioProcessor::getCurrentProgram()
 {
+    const BankValuesLock::Scope hold (bankLock);
     const int program = currentProgram.load (std::memory_order_relaxed);
 
     for (int j = 0; j < numParameters; ++j)
@@ -114,8 +120,12 @@ int OmbrelaneAudioProcessor::getCurrentProgram()
 
 void OmbrelaneAudioProcessor::setCurrentProgram (int index)
 {
-    loadLiveValuesFromProgram (index);
-    currentProgram.store (index, std::memory_order_relaxed);
+    {
+        const BankValuesLock::Scope hold (bankLock);
+        loadLiveValuesFromProgram (index);
+        currentProgram.store (index, std::memory_order_relaxed);
+    }
+
     applyAllParametersToEngine();
     sendChangeMessage();
 }
@@ -139,15 +149,32 @@ void OmbrelaneAudioProcessor::loadLiveValuesFromProgram (int program) noexcept
 //==============================================================================
 void OmbrelaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    SavedState::write (*programs, paramValues, currentProgram.load (std::memory_order_relaxed), destData);
+    SavedState::Snapshot snapshot;
+
+    {
+        const BankValuesLock::Scope hold (bankLock);
+        snapshot.takeValues (*programs, paramValues, currentProgram.load (std::memory_order_relaxed));
+    }
+
+    snapshot.takeNames (*programs);
+    SavedState::write (snapshot, destData);
 }
 
 void OmbrelaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (! SavedState::read (data, sizeInBytes, *programs))
+    const auto contents = SavedState::read (data, sizeInBytes);
+
+    if (! contents.has_value())
         return;
 
-    loadLiveValuesFromProgram (currentProgram.load (std::memory_order_relaxed));
+    contents->storeNamesIn (*programs);
+
+    {
+        const BankValuesLock::Scope hold (bankLock);
+        contents->storeValuesIn (*programs);
+        loadLiveValuesFromProgram (currentProgram.load (std::memory_order_relaxed));
+    }
+
     applyAllParametersToEngine();
     sendChangeMessage();
 }

@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "BankValuesLock.h"
 #include "BlockSetting.h"
 #include "ButterworthLowPass.h"
 #include "FactoryValues.h"
@@ -103,6 +104,7 @@ public:
 private:
     friend struct EngineTestAccess;
 
+    /** Call it holding bankLock (or before other threads can reach the processor). */
     void loadLiveValuesFromProgram (int program) noexcept;
 
     bool isSwitchedOn() const noexcept;
@@ -115,6 +117,10 @@ private:
     InputMeter inputMeter { inputLevelLeft, inputLevelRight };
     float outputGain = 1.0f;
     ButterworthLowPass lowSplitFilter[2];
+
+    /** Makes a program switch, the write-back of the live values, a parameter's
+        store and the state's copies of the bank atomic with one another. */
+    BankValuesLock bankLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OmbrelaneAudioProcessor)
 };

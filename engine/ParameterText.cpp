@@ -1,7 +1,26 @@
 #include "ParameterText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+namespace
+{
+    /** std::to_chars writes what printf writes in the C locale and never
+        looks at the process's locale. Callers keep to texts of a few dozen
+        characters: "%.9g" forms, and whole numbers below 1e22 in full. */
+    juce::String toCLocaleText (double value, std::chars_format format, int precision)
+    {
+        char text[48];
+        const auto end = std::to_chars (text, text + sizeof (text), value, format, precision).ptr;
+        return juce::String (text, (size_t) (end - text));
+    }
+}
+
+juce::String formatNineDigitsInCLocale (double value)
+{
+    return toCLocaleText (value, std::chars_format::general, 9);
+}
 
 juce::String formatNineDigits (double value)
 {
@@ -16,11 +35,14 @@ juce::String formatParameterValue (float value)
     const double magnitude = std::abs (number);
 
     if (std::isnan (number) || magnitude >= 1.0e20)
-        return formatNineDigits (number);
+        return formatNineDigitsInCLocale (number);
 
-    const auto n = (juce::int64) (magnitude * 100.0 + 0.5);
-    char text[40];
-    std::snprintf (text, sizeof (text), "%s%lld.%02d", number < 0.0 ? "-" : "",
-                   (long long) (n / 100), (int) (n % 100));
-    return juce::String (text);
+    // The rounded hundredths, a whole number held exactly by the double (a
+    // float times 100 needs no rounding); up to 1e22 it may lie beyond every
+    // integer type, so its digits are printed from the double itself.
+    const double hundredths = std::trunc (magnitude * 100.0 + 0.5);
+    const auto digits = toCLocaleText (hundredths, std::chars_format::fixed, 0).paddedLeft ('0', 3);
+    const int pointAt = digits.length() - 2;
+
+    return (number < 0.0 ? "-" : "") + digits.substring (0, pointAt) + "." + digits.substring (pointAt);
 }

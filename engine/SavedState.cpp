@@ -2,6 +2,8 @@
 #include "ParameterText.h"
 #include "StateXmlReader.h"
 
+#include <charconv>
+
 namespace SavedState
 {
 namespace
@@ -17,6 +19,34 @@ namespace
             return true;
 
         return c != 0 && juce::CharPointer_ASCII (" @!#$%'()*+,-./:;=?[\\]_{|}~").indexOf (c) >= 0;
+    }
+
+    /** Appends an attribute value as it is written into the text: in one pass
+        into a string that grows geometrically, so a long name costs linear time. */
+    void appendEscaped (std::string& text, const juce::String& value)
+    {
+        for (auto t = value.getCharPointer(); ! t.isEmpty();)
+        {
+            const auto c = t.getAndAdvance();
+
+            if (isWrittenUnchanged (c))  text += (char) c;
+            else if (c == '&')           text += "&amp;";
+            else if (c == '"')           text += "&quot;";
+            else if (c == '<')           text += "&lt;";
+            else if (c == '>')           text += "&gt;";
+            else
+            {
+                char digits[16];
+                const auto end = std::to_chars (digits, digits + sizeof (digits), (int) c).ptr;
+                text.append ("&#").append (digits, end).append (";");
+            }
+        }
+    }
+
+    /** Appends ' name="'; the value and the closing quote follow. */
+    void openAttribute (std::string& text, const juce::String& name)
+    {
+        text.append (" ").append (name.toRawUTF8()).append ("=\"");
     }
 
     /** The root element of a block, or nothing when the block is not good.
@@ -47,51 +77,65 @@ namespace
     }
 }
 
-juce::String escape (const juce::String& value)
+//==============================================================================
+void Snapshot::takeValues (const myPrograms& bank, const std::atomic<float> (&liveValues)[numParameters],
+                           int currentProgram) noexcept
 {
-    juce::String result;
-
-    for (auto t = value.getCharPointer(); ! t.isEmpty();)
-    {
-        const auto c = t.getAndAdvance();
-
-        if (isWrittenUnchanged (c))  result += juce::String::charToString (c);
-        else if (c == '&')           result += "&amp;";
-        else if (c == '"')           result += "&quot;";
-        else if (c == '<')           result += "&lt;";
-        else if (c == '>')           result += "&gt;";
-        else                         result += "&#" + juce::String ((int) c) + ";";
-    }
-
-    return result;
+    for (int p = 0; p < myPrograms::numPrograms; ++p)
+        for (int j = 0; j < numParameters; ++j)
+            values[p][j] = p == currentProgram ? liveValues[j].load (std::memory_order_relaxed)
+                                               : bank.getValue (p, j);
 }
 
-juce::String createText (const myPrograms& bank, const std::atomic<float> (&liveValues)[numParameters], int currentProgram)
+void Snapshot::takeNames (const myPrograms& bank)
 {
-    juce::String text ("<");
-    text << rootTag;
+    for (int p = 0; p < myPrograms::numPrograms; ++p)
+        names[p] = bank.getProgramName (p);
+}
+
+void Contents::storeNamesIn (myPrograms& bank) const
+{
+    for (int p = 0; p < myPrograms::numPrograms; ++p)
+        if (names[p].has_value())
+            bank.setProgramName (p, *names[p]);
+}
+
+void Contents::storeValuesIn (myPrograms& bank) const noexcept
+{
+    for (int p = 0; p < myPrograms::numPrograms; ++p)
+        for (int j = 0; j < numParameters; ++j)
+            if (values[p][j].has_value())
+                bank.setValue (p, j, *values[p][j]);
+}
+
+//==============================================================================
+std::string createText (const Snapshot& snapshot)
+{
+    std::string text ("<");
+    text += rootTag;
 
     for (int p = 0; p < myPrograms::numPrograms; ++p)
     {
-        text << " " << nameAttribute (p) << "=\"" << escape (bank.getProgramName (p)) << "\"";
+        openAttribute (text, nameAttribute (p));
+        appendEscaped (text, snapshot.names[p]);
+        text += '"';
 
-        for (int j = 0; j < myPrograms::numValues; ++j)
+        for (int j = 0; j < numParameters; ++j)
         {
-            const float value = p == currentProgram ? liveValues[j].load (std::memory_order_relaxed)
-                                                    : bank.getValue (p, j);
-            text << " " << valueAttribute (p, j) << "=\"" << formatNineDigits ((double) value) << "\"";
+            openAttribute (text, valueAttribute (p, j));
+            text.append (formatNineDigitsInCLocale ((double) snapshot.values[p][j]).toRawUTF8());
+            text += '"';
         }
     }
 
-    text << "/>";
+    text += "/>";
     return text;
 }
 
-void write (const myPrograms& bank, const std::atomic<float> (&liveValues)[numParameters], int currentProgram,
-            juce::MemoryBlock& destData)
+void write (const Snapshot& snapshot, juce::MemoryBlock& destData)
 {
     // The text holds ASCII only, so its length in characters is its length in bytes.
-    const auto text = createText (bank, liveValues, currentProgram).toStdString();
+    const auto text = createText (snapshot);
     const auto length = (juce::uint32) text.size();
 
     destData.setSize (0);
@@ -105,23 +149,25 @@ void write (const myPrograms& bank, const std::atomic<float> (&liveValues)[numPa
     out.writeByte (0); // spare byte
 }
 
-bool read (const void* data, int sizeInBytes, myPrograms& bank)
+std::optional<Contents> read (const void* data, int sizeInBytes)
 {
     const auto element = parseBlock (data, sizeInBytes);
 
     if (! element.has_value() || ! element->tag.equalsIgnoreCase (rootTag))
-        return false;
+        return {};
+
+    Contents contents;
 
     for (int p = 0; p < myPrograms::numPrograms; ++p)
     {
         if (auto* name = findAttribute (*element, nameAttribute (p)))
-            bank.setProgramName (p, *name);
+            contents.names[p] = *name;
 
-        for (int j = 0; j < myPrograms::numValues; ++j)
+        for (int j = 0; j < numParameters; ++j)
             if (auto* value = findAttribute (*element, valueAttribute (p, j)))
-                bank.setValue (p, j, (float) readStateNumber (*value));
+                contents.values[p][j] = (float) readStateNumber (*value);
     }
 
-    return true;
+    return contents;
 }
 }

@@ -7,6 +7,8 @@
 
     Values are single 32-bit words shared between host threads, the message
     thread and the audio thread, so each is an atomic read and written whole.
+    The processor changes and copies them under its BankValuesLock, which
+    keeps them in step with its live values and its current program.
     Names are guarded by a lock of their own, never taken on the audio thread.
 */
 class myPrograms

@@ -216,6 +216,44 @@ TEST (SavedStateWriting, NamesAreEscapedAndReadBackUnchanged)
     }
 }
 
+TEST (SavedStateWriting, EveryKindOfCharacterKeepsItsEscape)
+{
+    juce::String name ("Az09 @!#$%'()*+,-./:;=?[\\]_{|}~&\"<>^`");
+
+    for (const juce::juce_wchar c : { 0x01, 0x09, 0x0a, 0x0d, 0x1f, 0x7f, 0x80, 0xe9, 0x20ac, 0xfffd, 0x10000, 0x1f600, 0x10ffff })
+        name << juce::String::charToString (c);
+
+    const char* const written = "Az09 @!#$%'()*+,-./:;=?[\\]_{|}~&amp;&quot;&lt;&gt;&#94;&#96;"
+                                "&#1;&#9;&#10;&#13;&#31;&#127;&#128;&#233;&#8364;&#65533;&#65536;&#128512;&#1114111;";
+
+    OmbrelaneAudioProcessor writer, reader;
+    writer.changeProgramName (0, name);
+    const auto block = stateOf (writer);
+    EXPECT_TRUE (textOf (block).startsWith (juce::String ("<MYPLUGINSETTINGS pname0=\"") + written + "\" pg_floats00=\""))
+        << textOf (block).substring (0, 200);
+
+    load (reader, block);
+    EXPECT_EQ (reader.getProgramName (0), name);
+}
+
+TEST (SavedStateWriting, MegabyteNameIsWrittenAndReadBackUnchanged)
+{
+    const juce::String piece (juce::CharPointer_UTF8 ("Ab &\"<\xc3\xa9\n\xf0\x9f\x98\x80 "));
+    const int repeats = (1 << 20) / piece.length();
+    const auto name = juce::String::repeatedString (piece, repeats);
+
+    OmbrelaneAudioProcessor writer, reader;
+    writer.changeProgramName (9, name);
+    const auto block = stateOf (writer);
+
+    const auto written = juce::String::repeatedString ("Ab &amp;&quot;&lt;&#233;&#10;&#128512; ", repeats);
+    EXPECT_TRUE (textOf (block).contains (" pname9=\"" + written + "\" pg_floats90=\"0.200000003\""));
+
+    load (reader, block);
+    EXPECT_EQ (reader.getProgramName (9), name);
+    EXPECT_EQ (reader.getProgramName (8), "user9");
+}
+
 //==============================================================================
 TEST (SavedStateReading, RoundTripRestoresTheBankAndTakesLiveValuesFromTheReadersProgram)
 {

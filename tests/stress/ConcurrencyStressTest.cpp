@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "OmbrelaneAudioProcessor.h"
+#include "StressRandom.h"
 
 #include <juce_events/juce_events.h>
 
@@ -49,24 +50,7 @@ namespace
     constexpr int preparedBlockSize = 512;
     constexpr double sampleRate = 44100.0;
 
-    /** Small deterministic generator, one per thread. */
-    struct Random
-    {
-        explicit Random (std::uint32_t seed) : state (seed | 1u) {}
-
-        std::uint32_t next() noexcept
-        {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            return state;
-        }
-
-        int below (int n) noexcept               { return (int) (next() % (std::uint32_t) n); }
-        float unit() noexcept                    { return (float) (next() >> 8) / 16777216.0f; }
-
-        std::uint32_t state;
-    };
+    using Random = StressRandom;
 
     /** A parameter value as a host might send it: mostly 0..1, the two ends, now and then NaN. */
     float hostValue (Random& random) noexcept

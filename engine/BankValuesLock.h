@@ -1,0 +1,45 @@
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+/** Keeps the program bank's values, the live values and the index of the
+    current program in step, so that no program ever receives another's values.
+
+    Hosts take it on any of their threads, the audio thread included, so a
+    holder only copies words: no allocation, no system call and no change
+    message while it is held. Waiting for it therefore takes a handful of
+    instructions; a waiter whose holder has been preempted yields its time
+    slice now and then instead of spinning on. */
+class BankValuesLock
+{
+public:
+    class Scope
+    {
+    public:
+        explicit Scope (BankValuesLock& l) noexcept : lock (l)  { lock.enter(); }
+        ~Scope() noexcept                                       { lock.exit(); }
+
+        Scope (const Scope&) = delete;
+        Scope& operator= (const Scope&) = delete;
+
+    private:
+        BankValuesLock& lock;
+    };
+
+private:
+    void enter() noexcept
+    {
+        while (held.exchange (true, std::memory_order_acquire))
+            for (int spins = 1; held.load (std::memory_order_relaxed); ++spins)
+                if (spins % 64 == 0)
+                    std::this_thread::yield();
+    }
+
+    void exit() noexcept
+    {
+        held.store (false, std::memory_order_release);
+    }
+
+    std::atomic<bool> held { false };
+};
