@@ -28,6 +28,10 @@ run_stage() {
 for stage in unit sanitizers fuzz ardour editor-window windows benchmark; do
     if [ -f "tools/ci/$stage.sh" ]; then
         run_stage "$stage" bash "tools/ci/$stage.sh"
+    else
+        echo
+        echo "=== $stage: FAILED (tools/ci/$stage.sh is missing) ==="
+        failed+=("$stage")
     fi
 done
 
