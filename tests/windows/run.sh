@@ -7,8 +7,8 @@
 #   3. runs both probes: what a host sees, the version resource (Windows), and
 #      a fixed test signal rendered with fixed settings;
 #   4. requires the two renderings and the two state chunks to be identical;
-#   5. if the plug-in has an editor, opens it once under Xvfb and saves a
-#      screenshot to BUILD_DIR/test/editor.bmp.
+#   5. requires the editor: opens it once under Xvfb and saves a screenshot
+#      to BUILD_DIR/test/editor.bmp.
 #
 # Usage: tests/windows/run.sh [BUILD_DIR]     (default: build-windows, which
 #        must already hold Ombrelane.dll from tools/windows/build-dll.sh)
@@ -77,15 +77,20 @@ else
     status=1
 fi
 
-if grep -q '^info has editor: yes' windows.log; then
-    echo "== Windows under wine and Xvfb: opening the editor"
-    wineserver -k 2>/dev/null || true
-    run_probe editor.log xvfb-run -a -s "-screen 0 1280x1024x24" \
-        wine ./vst_probe.exe editor Ombrelane.dll editor.bmp || status=1
-    wineserver -k 2>/dev/null || true
-    [[ -f editor.bmp ]] && echo "    screenshot: $test_dir/editor.bmp"
+echo "== Windows under wine and Xvfb: opening the editor"
+if ! grep -q '^info has editor: yes' windows.log; then
+    echo "    FAIL the plug-in reports no editor"
+    status=1
+fi
+wineserver -k 2>/dev/null || true
+run_probe editor.log xvfb-run -a -s "-screen 0 1280x1024x24" \
+    wine ./vst_probe.exe editor Ombrelane.dll editor.bmp || status=1
+wineserver -k 2>/dev/null || true
+if [[ -s editor.bmp ]]; then
+    echo "    screenshot: $test_dir/editor.bmp"
 else
-    echo "== the plug-in has no editor yet: editor test skipped"
+    echo "    FAIL no screenshot of the editor"
+    status=1
 fi
 
 if [[ $status -eq 0 ]]; then
