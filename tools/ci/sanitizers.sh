@@ -75,11 +75,21 @@ configure_and_build build-asan address,undefined all
 export ASAN_OPTIONS="halt_on_error=1 abort_on_error=0 detect_leaks=1 detect_stack_use_after_return=1 strict_string_checks=1 check_initialization_order=1"
 export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
 
-# LeakSanitizer needs ptrace; where a container forbids it, run without leak checks rather than fail spuriously.
+# LeakSanitizer needs ptrace; where a container forbids it, it says so and
+# the run goes on without leak checks. Any other failure of this start-up and
+# shutdown probe (a leak among them) fails the stage.
 probe="$(find "$ROOT/build-asan" -type f -name ombrelane_engine_tests -perm -u+x | head -n 1)"
-if [ -n "$probe" ] && ! "${NORAND[@]}" "$probe" --gtest_filter=NoSuchTest >/dev/null 2>&1; then
-    echo "   note: LeakSanitizer cannot run here; leak checks are off"
-    ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}"
+[ -n "$probe" ] || { echo "FAIL: ombrelane_engine_tests was not built in build-asan"; exit 1; }
+probelog="$ROOT/build-asan/leak-probe.log"
+if ! "${NORAND[@]}" "$probe" --gtest_filter=NoSuchTest >"$probelog" 2>&1; then
+    if grep -q "LeakSanitizer has encountered a fatal error" "$probelog"; then
+        echo "   note: LeakSanitizer cannot run here; leak checks are off"
+        ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}"
+    else
+        echo "FAIL: the engine test program failed at start-up or shutdown under AddressSanitizer"
+        tail -n 60 "$probelog"
+        exit 1
+    fi
 fi
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: the whole ctest suite"
