@@ -7,9 +7,6 @@ cd "$(dirname "$0")/.."
 
 bash tools/install-build-deps.sh || exit 1
 
-# Stage scripts build with this many jobs.
-export OMBRELANE_JOBS="${OMBRELANE_JOBS:-$(nproc)}"
-
 failed=()
 
 run_stage() {

@@ -1,46 +1,34 @@
 #!/usr/bin/env bash
 # Tests the Windows library under wine and compares its sound with the Linux
 # build's:
-#   1. builds the Linux plug-in (BUILD_DIR/linux) as the reference;
-#   2. builds vst_probe twice from one source: natively (dlopen) and for
-#      Windows (LoadLibrary);
-#   3. runs both probes: what a host sees, the version resource (Windows), and
+#   1. takes the Linux plug-in and the native vst_probe from the shared Release
+#      build (build/) as the reference, and the Windows vst_probe.exe from
+#      the cross build (BUILD_DIR/dll); both probes come from one source;
+#   2. runs both probes: what a host sees, the version resource (Windows), and
 #      a fixed test signal rendered with fixed settings;
-#   4. requires the two renderings and the two state chunks to be identical;
-#   5. requires the editor: opens it once under Xvfb and saves a screenshot
+#   3. requires the two renderings and the two state chunks to be identical;
+#   4. requires the editor: opens it once under Xvfb and saves a screenshot
 #      to BUILD_DIR/test/editor.bmp.
 #
 # Usage: tests/windows/run.sh [BUILD_DIR]     (default: build-windows, which
 #        must already hold Ombrelane.dll from tools/windows/build-dll.sh)
-set -euo pipefail
-
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-root=$(cd "$here/../.." && pwd)
-build=${1:-$root/build-windows}
+build=${1:-$here/../../build-windows}
 build=$(cd "$build" && pwd)
-jobs=${OMBRELANE_JOBS:-3}
+source "$here/../../tools/ci/common.sh"
 test_dir=$build/test
 mkdir -p "$test_dir"
 
-if [[ ! -f $build/Ombrelane.dll ]]; then
-    echo "error: $build/Ombrelane.dll is missing; run tools/windows/build-dll.sh first" >&2
+if [[ ! -f $build/Ombrelane.dll || ! -f $build/dll/tests/windows/vst_probe.exe ]]; then
+    echo "error: $build/Ombrelane.dll or its vst_probe.exe is missing; run tools/windows/build-dll.sh first" >&2
     exit 1
 fi
 
-echo "== building the Linux reference plug-in in $build/linux"
-cmake -S "$root" -B "$build/linux" -DCMAKE_BUILD_TYPE=Release -DOMBRELANE_BUILD_TESTS=OFF \
-    >"$build/linux-configure.log" || { tail -n 40 "$build/linux-configure.log" >&2; exit 1; }
-cmake --build "$build/linux" --target Ombrelane_VST -j"$jobs" >"$build/linux-build.log" \
-    || { tail -n 40 "$build/linux-build.log" >&2; exit 1; }
-so=$(find "$build/linux" -name Ombrelane.so -path '*VST*' | head -n1)
-[[ -n $so ]] || { echo "error: the Linux build produced no Ombrelane.so" >&2; exit 1; }
-
-echo "== building vst_probe for Linux and for Windows"
-flags=(-std=c++17 -O2 -ffp-contract=off -Wall -Wextra -I"$root/plugin/vst2")
-g++ "${flags[@]}" "$here/vst_probe.cpp" -o "$test_dir/vst_probe" -ldl
-x86_64-w64-mingw32-g++-posix "${flags[@]}" "$here/vst_probe.cpp" -o "$test_dir/vst_probe.exe" \
-    -static -static-libgcc -static-libstdc++ -lversion -lgdi32 -luser32
-cp "$build/Ombrelane.dll" "$test_dir/"
+echo "== the Linux reference plug-in and vst_probe (build/)"
+ci_release_build Ombrelane_VST ombrelane_vst_probe
+so=$OMBRELANE_RELEASE_BUILD/plugin/Ombrelane_artefacts/Release/VST/Ombrelane.so
+[[ -f $so ]] || { echo "error: the Linux build produced no Ombrelane.so" >&2; exit 1; }
+cp "$OMBRELANE_RELEASE_BUILD/tests/windows/vst_probe" "$build/dll/tests/windows/vst_probe.exe" "$build/Ombrelane.dll" "$test_dir/"
 
 status=0
 

@@ -4,22 +4,13 @@
 #     concurrency stress test and the engine tests. Any report fails the stage.
 #  2. build-asan: everything with AddressSanitizer + UndefinedBehaviorSanitizer;
 #     runs the whole ctest suite. Any report fails the stage.
-# Run from the repository root: bash tools/ci/sanitizers.sh
-set -euo pipefail
+# Run: bash tools/ci/sanitizers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+ROOT=$OMBRELANE_ROOT
+JOBS=$OMBRELANE_JOBS
 
-ROOT="$(pwd)"
-JOBS="${OMBRELANE_JOBS:-3}"
-
-if [ ! -f "$ROOT/CMakeLists.txt" ] || [ ! -d "$ROOT/engine" ]; then
-    echo "sanitizers: run this from the repository root" >&2
-    exit 2
-fi
-
-if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-    # The sanitizer runtimes come with g++ (libtsan2, libasan8, libubsan1); make sure they are there.
-    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends \
-        cmake g++ pkg-config juce-modules-source libgtest-dev libtsan2 libasan8 libubsan1 >/dev/null
-fi
+# The sanitizer runtimes come with g++ (libtsan2, libasan8, libubsan1); make sure they are there.
+ci_install cmake g++ pkg-config juce-modules-source libgtest-dev libtsan2 libasan8 libubsan1
 
 SUPPRESSIONS="$ROOT/tests/stress/tsan.supp"
 
@@ -32,13 +23,9 @@ fi
 
 configure_and_build () {
     local dir="$1" sanitizers="$2"; shift 2
-    echo "== configure $dir (-fsanitize=$sanitizers)"
-    cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DOMBRELANE_SANITIZERS="$sanitizers" -DOMBRELANE_BUILD_TESTS=ON >"$ROOT/$dir.configure.log" 2>&1 \
-        || { cat "$ROOT/$dir.configure.log"; return 1; }
-    echo "== build $dir: $*"
-    cmake --build "$ROOT/$dir" -j "$JOBS" --target "$@" >"$ROOT/$dir.build.log" 2>&1 \
-        || { tail -n 80 "$ROOT/$dir.build.log"; return 1; }
+    echo "   (-fsanitize=$sanitizers)"
+    ci_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DOMBRELANE_SANITIZERS="$sanitizers" -DOMBRELANE_BUILD_TESTS=ON -- "$@"
 }
 
 status=0
