@@ -50,7 +50,6 @@ if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR=$OMBRELANE_ROOT
     export CCACHE_NOHASHDIR=true
     export CCACHE_SLOPPINESS=time_macros
-    export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
     OMBRELANE_LAUNCHER=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
