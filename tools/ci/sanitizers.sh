@@ -4,6 +4,8 @@
 #     concurrency stress test and the engine tests. Any report fails the stage.
 #  2. build-asan: everything with AddressSanitizer + UndefinedBehaviorSanitizer;
 #     runs the whole ctest suite. Any report fails the stage.
+# The two builds run side by side (the ASan build's output is shown once it
+# is over); the test runs follow one another.
 # Run: bash tools/ci/sanitizers.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ROOT=$OMBRELANE_ROOT
@@ -30,9 +32,16 @@ configure_and_build () {
 
 status=0
 
+# The ASan build starts first, in the background: JUCE's largest units are
+# the long pole of both builds, and they overlap this way.
+asan_out=$(mktemp)
+configure_and_build build-asan address,undefined all >"$asan_out" 2>&1 &
+asan_build=$!
+
 #------------------------------------------------------------------------------
 # ThreadSanitizer
-configure_and_build build-tsan thread ombrelane_stress_tests ombrelane_engine_tests
+configure_and_build build-tsan thread ombrelane_stress_tests ombrelane_engine_tests \
+    || { wait "$asan_build" || true; rm -f "$asan_out"; exit 1; }
 
 TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadlock_stack=1 history_size=4"
 if [ -f "$SUPPRESSIONS" ]; then
@@ -57,7 +66,11 @@ done
 
 #------------------------------------------------------------------------------
 # AddressSanitizer + UndefinedBehaviorSanitizer
-configure_and_build build-asan address,undefined all
+asan_rc=0
+wait "$asan_build" || asan_rc=$?
+cat "$asan_out"
+rm -f "$asan_out"
+[ "$asan_rc" -eq 0 ] || exit 1
 
 export ASAN_OPTIONS="halt_on_error=1 abort_on_error=0 detect_leaks=1 detect_stack_use_after_return=1 strict_string_checks=1 check_initialization_order=1"
 export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
