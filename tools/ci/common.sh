@@ -65,8 +65,16 @@ ci_build() {
     echo "== build $name: $*"
     cmake -S "$OMBRELANE_ROOT" -B "$dir" "${OMBRELANE_LAUNCHER[@]}" "${options[@]}" >"$dir/configure.log" 2>&1 \
         || { tail -n 60 "$dir/configure.log"; echo "configure of $name failed" >&2; return 1; }
-    cmake --build "$dir" -j "$OMBRELANE_JOBS" --target "$@" >"$dir/build.log" 2>&1 \
-        || { grep -E "error|Error" "$dir/build.log" | head -n 40; tail -n 40 "$dir/build.log"; echo "build of $name failed" >&2; return 1; }
+    # Several stages build in build/: each build's output is added to build.log.
+    local rc=0
+    cmake --build "$dir" -j "$OMBRELANE_JOBS" --target "$@" >"$dir/build.log.last" 2>&1 || rc=$?
+    { echo "== $(date -u +%T) targets: $*"; cat "$dir/build.log.last"; } >>"$dir/build.log"
+    if [ "$rc" -ne 0 ]; then
+        grep -E "error|Error" "$dir/build.log.last" | head -n 40 || true
+        tail -n 40 "$dir/build.log.last"
+        echo "build of $name failed" >&2
+        return 1
+    fi
 }
 
 OMBRELANE_RELEASE_BUILD=$OMBRELANE_ROOT/build
