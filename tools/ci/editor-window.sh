@@ -42,6 +42,6 @@ echo "Xvfb runs on $DISPLAY, 1024 x 768, no window manager"
 
 echo "== editor-window: opening the editor and playing the user"
 status=0
-timeout 600 build/tests/xwindow/ombrelane_editor_window "$plugin" "$shots" || status=$?
+timeout 600 build/tests/editor-window/ombrelane_editor_window "$plugin" "$shots" || status=$?
 echo "screenshots: $shots"
 exit "$status"

@@ -49,7 +49,7 @@ while read -r name; do
     fi
 done < <(awk '/DLL Name:/ {print $3}' "$build/objdump.txt")
 
-tests/windows/run.sh "$build" || status=1
+tests/windows-dll/run.sh "$build" || status=1
 
 if [[ $status -eq 0 ]]; then
     echo "== windows CI: PASS"

@@ -130,7 +130,7 @@ ci_build "$build/dll" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Rel
     -DOMBRELANE_BUILD_TESTS=OFF -DOMBRELANE_WINDOWS_DEPS="$prefix" -- Ombrelane_VST ombrelane_vst_probe
 
 dll=$(find "$build/dll" -name Ombrelane.dll -path '*VST*' | head -n1)
-[[ -f $build/dll/tests/windows/vst_probe.exe ]] || { echo "error: the build produced no vst_probe.exe" >&2; exit 1; }
+[[ -f $build/dll/tests/windows-dll/vst_probe.exe ]] || { echo "error: the build produced no vst_probe.exe" >&2; exit 1; }
 if [[ -z $dll ]]; then
     echo "error: the build produced no Ombrelane.dll" >&2
     exit 1

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "OmbrelaneAudioProcessorEditor.h"
-#include "../editor/SyntheticMouse.h"
+#include "../controls/SyntheticMouse.h"
 
 #include <memory>
 #include <vector>

@@ -10,7 +10,7 @@
 #   4. requires the editor: opens it once under Xvfb and saves a screenshot
 #      to BUILD_DIR/test/editor.bmp.
 #
-# Usage: tests/windows/run.sh [BUILD_DIR]     (default: build-windows, which
+# Usage: tests/windows-dll/run.sh [BUILD_DIR]     (default: build-windows, which
 #        must already hold Ombrelane.dll from tools/windows/build-dll.sh)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=${1:-$here/../../build-windows}
@@ -19,7 +19,7 @@ source "$here/../../tools/ci/common.sh"
 test_dir=$build/test
 mkdir -p "$test_dir"
 
-if [[ ! -f $build/Ombrelane.dll || ! -f $build/dll/tests/windows/vst_probe.exe ]]; then
+if [[ ! -f $build/Ombrelane.dll || ! -f $build/dll/tests/windows-dll/vst_probe.exe ]]; then
     echo "error: $build/Ombrelane.dll or its vst_probe.exe is missing; run tools/windows/build-dll.sh first" >&2
     exit 1
 fi
@@ -28,7 +28,7 @@ echo "== the Linux reference plug-in and vst_probe (build/)"
 ci_release_build Ombrelane_VST ombrelane_vst_probe
 so=$OMBRELANE_RELEASE_BUILD/plugin/Ombrelane_artefacts/Release/VST/Ombrelane.so
 [[ -f $so ]] || { echo "error: the Linux build produced no Ombrelane.so" >&2; exit 1; }
-cp "$OMBRELANE_RELEASE_BUILD/tests/windows/vst_probe" "$build/dll/tests/windows/vst_probe.exe" "$build/Ombrelane.dll" "$test_dir/"
+cp "$OMBRELANE_RELEASE_BUILD/tests/windows-dll/vst_probe" "$build/dll/tests/windows-dll/vst_probe.exe" "$build/Ombrelane.dll" "$test_dir/"
 
 status=0
 
