@@ -3,8 +3,10 @@
 set -euo pipefail
 
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends \
+apt=(apt-get -o DPkg::Lock::Timeout=600)
+"${apt[@]}" update -q
+"${apt[@]}" install -y -q --no-install-recommends \
     juce-modules-source pkg-config cmake make g++ \
     libgtest-dev fonts-liberation \
-    ca-certificates file python3
+    ca-certificates file python3 \
+    ccache locales

@@ -1,33 +1,82 @@
 #!/usr/bin/env bash
 # Installs every dependency, builds the plug-in and runs all tests and checks:
 # unit and host tests, sanitizer builds, the fuzzer, Ardour as a real host,
-# the editor in a real X window, and the Windows DLL under wine.
+# the editor in a real X window, the Windows DLL under wine, and last the
+# benchmark.
+#
+# The stages run in three lanes side by side: the stages on the shared Release
+# build (unit, ardour, editor-window, windows) one after another in one lane,
+# the sanitizer builds in the second, the fuzzer's clang build and its fixed
+# fuzzing time in the third. The benchmark runs alone once all lanes are
+# done, so that its timings see a quiet machine. Each stage's
+# output goes to build-logs/STAGE.log and is shown whole, in the order below,
+# once the stage is over.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-build-deps.sh || exit 1
 
-# Stage scripts build with this many jobs.
-export OMBRELANE_JOBS="${OMBRELANE_JOBS:-$(nproc)}"
+stages=(unit sanitizers fuzz ardour editor-window windows benchmark)
+lanes=("unit ardour editor-window windows" "sanitizers" "fuzz")
 
-failed=()
+logs=$PWD/build-logs
+rm -rf "$logs"
+mkdir -p "$logs"
 
-run_stage() {
-    local name=$1; shift
-    echo
-    echo "=== $name ==="
-    local start=$SECONDS
-    if "$@"; then
-        echo "=== $name: passed ($((SECONDS - start)) s) ==="
-    else
-        echo "=== $name: FAILED ($((SECONDS - start)) s) ==="
-        failed+=("$name")
-    fi
+# Runs the stages given one after another; writes each one's exit status
+# and time into build-logs/STAGE.status once it is over.
+run_lane() {
+    local stage start rc
+    for stage in "$@"; do
+        start=$SECONDS
+        if [ -f "tools/ci/$stage.sh" ]; then
+            rc=0
+            bash "tools/ci/$stage.sh" >"$logs/$stage.log" 2>&1 </dev/null || rc=$?
+        else
+            echo "tools/ci/$stage.sh is missing" >"$logs/$stage.log"
+            rc=127
+        fi
+        echo "$rc $((SECONDS - start))" >"$logs/$stage.status"
+    done
 }
 
-for stage in unit sanitizers fuzz ardour editor-window windows benchmark; do
-    if [ -f "tools/ci/$stage.sh" ]; then
-        run_stage "$stage" bash "tools/ci/$stage.sh"
+lane_pids=()
+for lane in "${lanes[@]}"; do
+    # shellcheck disable=SC2086
+    run_lane $lane &
+    lane_pids+=($!)
+done
+
+lanes_running() {
+    local pid
+    for pid in "${lane_pids[@]}"; do
+        kill -0 "$pid" 2>/dev/null && return 0
+    done
+    return 1
+}
+
+failed=()
+for stage in "${stages[@]}"; do
+    if [ "$stage" = benchmark ]; then
+        wait "${lane_pids[@]}"
+        run_lane benchmark
+    fi
+    while [ ! -f "$logs/$stage.status" ]; do
+        if ! lanes_running && [ ! -f "$logs/$stage.status" ]; then
+            echo "the stage did not run" >>"$logs/$stage.log"
+            echo "1 0" >"$logs/$stage.status"
+        fi
+        sleep 2
+    done
+    read -r rc took <"$logs/$stage.status"
+    echo
+    echo "=== $stage ==="
+    cat "$logs/$stage.log"
+    if [ "$rc" -eq 0 ]; then
+        echo "=== $stage: passed ($took s) ==="
+    else
+        echo "=== $stage: FAILED ($took s) ==="
+        failed+=("$stage")
     fi
 done
 

@@ -18,8 +18,8 @@ namespace ombrelane::testing
 namespace
 {
 
-// EXPECTATION TO FLIP: after effOpen the editor flag mirrors the processor's
-// hasEditor(). There is no editor yet; set this to true when it lands.
+// After effOpen the editor flag mirrors the processor's hasEditor(): the
+// plug-in has its bitmap editor.
 constexpr bool expectEditorFlag = true;
 
 constexpr int numParameters = 10;
@@ -272,35 +272,61 @@ INSTANTIATE_TEST_SUITE_P (Layouts, PluginArrangementTest, ::testing::Values (
     });
 
 //==============================================================================
-TEST_F (PluginTest, ProcessesAStereoBlock)
+// The compressor's steady state on a constant input, worked out here from its
+// formulas (single precision where the engine uses it) rather than taken from
+// the engine: with no editor open the processor applies the host's parameters
+// itself. Settings: Ratio 0.7 (slope factor 2, the full path), Threshold 0,
+// Attack 0 (the envelope reaches the input level within a few samples),
+// MakeUpGain 0, Release at its factory value.
+struct SteadyCompression
+{
+    float inputLevel;
+    float outputFactor; // output / input once the envelope, the gate and the low band have settled
+};
+
+SteadyCompression expectedSteadyCompression (float level)
+{
+    const float thresholdSetting = 0.0f * 0.624f + 0.376f;
+    const auto thresholdLevel = static_cast<float> (std::pow (10.0, static_cast<double> ((thresholdSetting + thresholdSetting) - 2.0f)));
+    const float mixStep = 0.5f - 0.651f;
+    const float mix = 0.0f * mixStep + 0.651f;
+    const float lowBandMix = 0.0f * -0.07f + 0.07f;
+    const float outputGain = 0.0f * 6.0f + 1.0f;
+    const float ratioFactor = [] { const float t = 0.7f * 2.5f - 0.5f - 1.0f; return (t * 16.0f) * t + 1.0f; }();
+
+    // Envelope = level, gate envelope = 1, low band = the input (unity gain at 0 Hz).
+    const float gain = mix / ((level / thresholdLevel - 1.0f) * ratioFactor + 1.0f);
+    const float factor = gain + (1.0f - mix);
+    return { level, (factor + lowBandMix) * outputGain };
+}
+
+TEST_F (PluginTest, CompressesAStereoBlockWithTheHostsSettings)
 {
     constexpr double sampleRate = 44100.0;
-    constexpr int length = 4096;
-    constexpr double pi = 3.14159265358979323846;
+    constexpr int length = 8192;
+    constexpr float left = 0.5f, right = -0.25f;
 
-    std::vector<std::vector<float>> input (2, std::vector<float> (length));
-
-    for (int i = 0; i < length; ++i)
-    {
-        input[0][static_cast<std::size_t> (i)] = static_cast<float> (0.5 * std::sin (2.0 * pi * 440.0 * i / sampleRate));
-        input[1][static_cast<std::size_t> (i)] = static_cast<float> (0.25 * std::sin (2.0 * pi * 1000.0 * i / sampleRate));
-    }
-
+    host->setParameter (0, 0.7f); // Ratio
+    host->setParameter (1, 0.0f); // Threshold
+    host->setParameter (2, 0.0f); // MakeUpGain
+    host->setParameter (3, 0.0f); // Attack
     host->resume (sampleRate, 512);
+
+    const std::vector<std::vector<float>> input { std::vector<float> (length, left), std::vector<float> (length, right) };
     const auto output = host->processReplacing (input);
     ASSERT_EQ (output.size(), 2u);
+    ASSERT_EQ (output[0].size(), static_cast<std::size_t> (length));
 
-    for (std::size_t ch = 0; ch < output.size(); ++ch)
+    // Stereo-linked: the louder left channel sets the gain of both.
+    const auto expected = expectedSteadyCompression (left);
+    ASSERT_LT (expected.outputFactor, 0.5f) << "the chosen settings must compress by more than 6 dB";
+
+    // The last 4096 samples: the low-band filter settles within a few ms.
+    for (int i = length - 4096; i < length; ++i)
     {
-        double energy = 0.0;
-
-        for (float sample : output[ch])
-        {
-            ASSERT_TRUE (std::isfinite (sample)) << "channel " << ch;
-            energy += static_cast<double> (sample) * sample;
-        }
-
-        EXPECT_GT (energy, 0.0) << "channel " << ch << " came out silent";
+        const auto n = static_cast<std::size_t> (i);
+        ASSERT_NEAR (output[0][n], left * expected.outputFactor, 1.0e-4f) << "left, sample " << i;
+        ASSERT_NEAR (output[1][n], right * expected.outputFactor, 1.0e-4f) << "right, sample " << i;
     }
 }
 

@@ -126,7 +126,7 @@ TEST_P (EmbeddedPicture, ByteCountEndsExactlyAtTheFilesLastChunk)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllPictures, EmbeddedPicture, ::testing::ValuesIn (pictures),
-                          [] (const ::testing::TestParamInfo<Picture>& info) { return std::string (info.param.name); });
+                          [] (const ::testing::TestParamInfo<Picture>& nameInfo) { return std::string (nameInfo.param.name); });
 
 TEST (EmbeddedPictures, RepeatedLoadsShareOneDecodedImage)
 {
@@ -197,7 +197,7 @@ TEST_P (DialStrip, FramesChangeFromMinimumToMaximum)
 INSTANTIATE_TEST_SUITE_P (KnobsAndFaders, DialStrip,
                           ::testing::Values (KnobStrip { "rotdial", ombrelaneresource::rotdial, ombrelaneresource::rotdialSize, 142 },
                                              KnobStrip { "vertdial", ombrelaneresource::vertdial, ombrelaneresource::vertdialSize, 189 }),
-                          [] (const ::testing::TestParamInfo<KnobStrip>& info) { return std::string (info.param.name); });
+                          [] (const ::testing::TestParamInfo<KnobStrip>& nameInfo) { return std::string (nameInfo.param.name); });
 
 TEST (EmbeddedPictures, LevelMeterFramesCoverTheirWholeWindow)
 {
@@ -260,4 +260,4 @@ TEST_P (GlowStrip, LoopsFromItsLastFrameToItsFirstWithoutAJump)
 INSTANTIATE_TEST_SUITE_P (BothSides, GlowStrip,
                           ::testing::Values (GlowPicture { "glowleft", ombrelaneglow::glowleft, ombrelaneglow::glowleftSize },
                                              GlowPicture { "glowright", ombrelaneglow::glowright, ombrelaneglow::glowrightSize }),
-                          [] (const ::testing::TestParamInfo<GlowPicture>& info) { return std::string (info.param.name); });
+                          [] (const ::testing::TestParamInfo<GlowPicture>& nameInfo) { return std::string (nameInfo.param.name); });

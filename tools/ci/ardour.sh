@@ -12,16 +12,14 @@
 #     loud ones, the left channel following a loud right one;
 #   - with MainOnOff set to 0 by the host the render equals the input bit for bit.
 #
-# Run from the repository root with bash, as root on Debian 12. Builds into
-# build-ardour/; Ardour's files (home, plug-in cache, session, renders, logs)
-# go to build-ardour/ardour-run/, which is made anew on every run.
+# Run with bash, as root on Debian 12. Uses the shared Release build (build/);
+# Ardour's files (home, plug-in cache, session, renders, logs) go to
+# build/ardour-run/, which is made anew on every run.
 
-set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/../.."
-repo=$PWD
-build=$repo/build-ardour
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+repo=$OMBRELANE_ROOT
+build=$OMBRELANE_RELEASE_BUILD
 run=$build/ardour-run
-jobs=${OMBRELANE_JOBS:-3}
 rate=48000
 
 passed=0
@@ -53,21 +51,10 @@ ardour_step() {
 }
 
 echo "== Installing Ardour"
-DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ardour > /dev/null
+ci_install ardour
 ardour7-lua --version 2>&1 | sed -n 1p
 
-echo "== Building the plug-in and the offline checker into build-ardour/"
-mkdir -p "$build"
-{
-    cmake -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-        && cmake --build "$build" --target Ombrelane_VST ombrelane_ardour_check -j"$jobs"
-} > "$build/ardour-build.log" 2>&1 || {
-    tail -n 40 "$build/ardour-build.log"
-    grep -q "No rule to make target 'ombrelane_ardour_check'" "$build/ardour-build.log" \
-        && echo "(tests/CMakeLists.txt must list the suite folder \"ardour\")"
-    echo "ardour: the build failed"
-    exit 1
-}
+ci_release_build Ombrelane_VST ombrelane_ardour_check || { echo "ardour: the build failed"; exit 1; }
 vst=$(find "$build/plugin/Ombrelane_artefacts/Release/VST" -maxdepth 1 -name '*.so' | head -n 1)
 check=$build/tests/ardour/ombrelane_ardour_check
 [ -n "$vst" ] || { echo "ardour: no VST library was built"; exit 1; }

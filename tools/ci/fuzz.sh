@@ -2,27 +2,16 @@
 # Fuzz stage: builds the saved-state fuzzer with clang (libFuzzer, ASan, UBSan)
 # in build-fuzz, writes a seed corpus, checks every seed, then fuzzes for a
 # bounded time. Fails on any crash, sanitizer report or failed check.
-# Run from the repository root: bash tools/ci/fuzz.sh   (FUZZ_SECONDS=60 by default)
-set -euo pipefail
-
-ROOT="$(pwd)"
-JOBS="${OMBRELANE_JOBS:-3}"
+# Run: bash tools/ci/fuzz.sh   (FUZZ_SECONDS=60 by default)
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+ROOT=$OMBRELANE_ROOT
 SECONDS_TO_FUZZ="${FUZZ_SECONDS:-60}"
 BUILD="$ROOT/build-fuzz"
-
-if [ ! -f "$ROOT/CMakeLists.txt" ] || [ ! -d "$ROOT/engine" ]; then
-    echo "fuzz: run this from the repository root" >&2
-    exit 2
-fi
 
 # The packages it needs: clang with its runtimes (libFuzzer, ASan, UBSan),
 # llvm for llvm-symbolizer (stack traces with names), cmake and JUCE.
 PACKAGES="clang libclang-rt-14-dev llvm cmake pkg-config juce-modules-source"
-if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-    apt_install() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends $PACKAGES >"$BUILD.apt.log" 2>&1; }
-    apt_install || { apt-get -o DPkg::Lock::Timeout=600 update >>"$BUILD.apt.log" 2>&1 && apt_install; } \
-        || { tail -n 20 "$BUILD.apt.log"; echo "fuzz: apt-get install failed"; exit 1; }
-fi
+ci_install $PACKAGES || { echo "fuzz: apt-get install failed"; exit 1; }
 for tool in clang++ cmake; do
     command -v "$tool" >/dev/null || command -v "$tool-14" >/dev/null \
         || { echo "fuzz: $tool is missing (install: $PACKAGES)" >&2; exit 1; }
@@ -31,15 +20,10 @@ done
 CC_BIN="$(command -v clang || command -v clang-14)"
 CXX_BIN="$(command -v clang++ || command -v clang++-14)"
 
-echo "== configure build-fuzz ($CXX_BIN, -fsanitize=fuzzer-no-link,address,undefined)"
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+echo "   ($CXX_BIN, -fsanitize=fuzzer-no-link,address,undefined)"
+ci_build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER="$CC_BIN" -DCMAKE_CXX_COMPILER="$CXX_BIN" \
-    -DOMBRELANE_BUILD_FUZZERS=ON -DOMBRELANE_BUILD_TESTS=OFF >"$BUILD.configure.log" 2>&1 \
-    || { cat "$BUILD.configure.log"; exit 1; }
-
-echo "== build ombrelane_state_fuzzer"
-cmake --build "$BUILD" -j "$JOBS" --target ombrelane_state_fuzzer >"$BUILD.build.log" 2>&1 \
-    || { tail -n 80 "$BUILD.build.log"; exit 1; }
+    -DOMBRELANE_BUILD_FUZZERS=ON -DOMBRELANE_BUILD_TESTS=OFF -- ombrelane_state_fuzzer
 
 FUZZER="$(find "$BUILD" -type f -name ombrelane_state_fuzzer -perm -u+x | head -n 1)"
 DICT="$ROOT/tests/fuzz/state.dict"

@@ -4,22 +4,15 @@
 #     concurrency stress test and the engine tests. Any report fails the stage.
 #  2. build-asan: everything with AddressSanitizer + UndefinedBehaviorSanitizer;
 #     runs the whole ctest suite. Any report fails the stage.
-# Run from the repository root: bash tools/ci/sanitizers.sh
-set -euo pipefail
+# The two builds run side by side (the ASan build's output is shown once it
+# is over); the test runs follow one another.
+# Run: bash tools/ci/sanitizers.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+ROOT=$OMBRELANE_ROOT
+JOBS=$OMBRELANE_JOBS
 
-ROOT="$(pwd)"
-JOBS="${OMBRELANE_JOBS:-3}"
-
-if [ ! -f "$ROOT/CMakeLists.txt" ] || [ ! -d "$ROOT/engine" ]; then
-    echo "sanitizers: run this from the repository root" >&2
-    exit 2
-fi
-
-if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-    # The sanitizer runtimes come with g++ (libtsan2, libasan8, libubsan1); make sure they are there.
-    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends \
-        cmake g++ pkg-config juce-modules-source libgtest-dev libtsan2 libasan8 libubsan1 >/dev/null
-fi
+# The sanitizer runtimes come with g++ (libtsan2, libasan8, libubsan1); make sure they are there.
+ci_install cmake g++ pkg-config juce-modules-source libgtest-dev libtsan2 libasan8 libubsan1
 
 SUPPRESSIONS="$ROOT/tests/stress/tsan.supp"
 
@@ -32,20 +25,23 @@ fi
 
 configure_and_build () {
     local dir="$1" sanitizers="$2"; shift 2
-    echo "== configure $dir (-fsanitize=$sanitizers)"
-    cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DOMBRELANE_SANITIZERS="$sanitizers" -DOMBRELANE_BUILD_TESTS=ON >"$ROOT/$dir.configure.log" 2>&1 \
-        || { cat "$ROOT/$dir.configure.log"; return 1; }
-    echo "== build $dir: $*"
-    cmake --build "$ROOT/$dir" -j "$JOBS" --target "$@" >"$ROOT/$dir.build.log" 2>&1 \
-        || { tail -n 80 "$ROOT/$dir.build.log"; return 1; }
+    echo "   (-fsanitize=$sanitizers)"
+    ci_build "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DOMBRELANE_SANITIZERS="$sanitizers" -DOMBRELANE_BUILD_TESTS=ON -- "$@"
 }
 
 status=0
 
+# The ASan build starts first, in the background: JUCE's largest units are
+# the long pole of both builds, and they overlap this way.
+asan_out=$(mktemp)
+configure_and_build build-asan address,undefined all >"$asan_out" 2>&1 &
+asan_build=$!
+
 #------------------------------------------------------------------------------
 # ThreadSanitizer
-configure_and_build build-tsan thread ombrelane_stress_tests ombrelane_engine_tests
+configure_and_build build-tsan thread ombrelane_stress_tests ombrelane_engine_tests \
+    || { wait "$asan_build" || true; rm -f "$asan_out"; exit 1; }
 
 TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadlock_stack=1 history_size=4"
 if [ -f "$SUPPRESSIONS" ]; then
@@ -70,16 +66,30 @@ done
 
 #------------------------------------------------------------------------------
 # AddressSanitizer + UndefinedBehaviorSanitizer
-configure_and_build build-asan address,undefined all
+asan_rc=0
+wait "$asan_build" || asan_rc=$?
+cat "$asan_out"
+rm -f "$asan_out"
+[ "$asan_rc" -eq 0 ] || exit 1
 
 export ASAN_OPTIONS="halt_on_error=1 abort_on_error=0 detect_leaks=1 detect_stack_use_after_return=1 strict_string_checks=1 check_initialization_order=1"
 export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
 
-# LeakSanitizer needs ptrace; where a container forbids it, run without leak checks rather than fail spuriously.
+# LeakSanitizer needs ptrace; where a container forbids it, it says so and
+# the run goes on without leak checks. Any other failure of this start-up and
+# shutdown probe (a leak among them) fails the stage.
 probe="$(find "$ROOT/build-asan" -type f -name ombrelane_engine_tests -perm -u+x | head -n 1)"
-if [ -n "$probe" ] && ! "${NORAND[@]}" "$probe" --gtest_filter=NoSuchTest >/dev/null 2>&1; then
-    echo "   note: LeakSanitizer cannot run here; leak checks are off"
-    ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}"
+[ -n "$probe" ] || { echo "FAIL: ombrelane_engine_tests was not built in build-asan"; exit 1; }
+probelog="$ROOT/build-asan/leak-probe.log"
+if ! "${NORAND[@]}" "$probe" --gtest_filter=NoSuchTest >"$probelog" 2>&1; then
+    if grep -q "LeakSanitizer has encountered a fatal error" "$probelog"; then
+        echo "   note: LeakSanitizer cannot run here; leak checks are off"
+        ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}"
+    else
+        echo "FAIL: the engine test program failed at start-up or shutdown under AddressSanitizer"
+        tail -n 60 "$probelog"
+        exit 1
+    fi
 fi
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: the whole ctest suite"

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Release build of the plug-in and every test suite, run by ctest.
-set -euo pipefail
+# Unit and host tests: the shared Release build (build/) of the plug-in, every
+# test suite and the benchmark, and ctest on it.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-cmake -S . -B build-unit -DCMAKE_BUILD_TYPE=Release
-cmake --build build-unit -j"$(nproc)"
+ci_release_build all
 
-plugin=build-unit/plugin/Ombrelane_artefacts/Release/VST/Ombrelane.so
+plugin=build/plugin/Ombrelane_artefacts/Release/VST/Ombrelane.so
 for entry in VSTPluginMain main; do
     nm -D --defined-only "$plugin" | grep -qw "$entry" || { echo "$plugin does not export $entry"; exit 1; }
 done
 echo "$plugin exports VSTPluginMain and main"
 
-ctest --test-dir build-unit --output-on-failure -j"$(nproc)"
+ctest --test-dir build --output-on-failure -j"$OMBRELANE_JOBS"

@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
 # CI for the Windows library: installs the cross compiler and wine, builds
 # Ombrelane.dll into build-windows/, checks its exports and imports, and runs
-# the wine test against the Linux build. Run from the repository root as root.
-set -euo pipefail
-
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-cd "$root"
-build=$root/build-windows
-export OMBRELANE_JOBS=${OMBRELANE_JOBS:-3}
+# the wine test against the Linux build (the shared Release build, build/).
+# Run as root.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+build=$OMBRELANE_ROOT/build-windows
 
 tools/windows/setup-debian.sh
 tools/windows/build-dll.sh "$build"
@@ -52,7 +49,7 @@ while read -r name; do
     fi
 done < <(awk '/DLL Name:/ {print $3}' "$build/objdump.txt")
 
-tests/windows/run.sh "$build" || status=1
+tests/windows-dll/run.sh "$build" || status=1
 
 if [[ $status -eq 0 ]]; then
     echo "== windows CI: PASS"

@@ -3,27 +3,24 @@
 # mingw-w64 from the same sources as the Linux build.
 #
 # Usage: tools/windows/build-dll.sh [BUILD_DIR]        (default: build-windows)
-#   BUILD_DIR/deps      static libpng and libjpeg for Windows, built once from
-#                       Debian's source packages (apt-get source)
-#   BUILD_DIR/dll       the CMake build of the plug-in
+#   BUILD_DIR/dll       the CMake build of the plug-in and of the test's probe
 #   BUILD_DIR/Ombrelane.dll   the result
-# Environment: OMBRELANE_JOBS (parallel jobs, default 3).
+# Static libpng and libjpeg for Windows are built once from Debian's source
+# packages (apt-get source) and kept outside the clone, one folder per pair of
+# source versions: ~/.cache/ombrelane/windows-deps/ (or $OMBRELANE_CACHE).
+# Environment: OMBRELANE_JOBS (parallel jobs, default: every core).
 #
 # Needs the packages and the deb-src entry that tools/windows/setup-debian.sh
 # installs (run it once as root).
-set -euo pipefail
-
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-root=$(cd "$here/../.." && pwd)
-build=${1:-$root/build-windows}
+build=${1:-$here/../../build-windows}
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
-jobs=${OMBRELANE_JOBS:-3}
+source "$here/../ci/common.sh"
+root=$OMBRELANE_ROOT
+jobs=$OMBRELANE_JOBS
 toolchain=$here/mingw-w64-x86_64.cmake
 triple=x86_64-w64-mingw32
-
-deps=$build/deps
-prefix=$deps/prefix
 
 for tool in $triple-gcc-posix $triple-g++-posix $triple-windres cmake; do
     if ! command -v "$tool" >/dev/null; then
@@ -36,13 +33,30 @@ if [[ ! -f /usr/$triple/lib/libz.a ]]; then
     exit 1
 fi
 
+# The newest version of Debian's source package $1 that the index lists.
+listed_versions() {
+    apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -rVu
+}
+
+png_version=$(listed_versions libpng1.6 | head -n1)
+jpeg_version=$(listed_versions libjpeg-turbo | head -n1)
+if [[ -z $png_version || -z $jpeg_version ]]; then
+    echo "error: no source package libpng1.6 or libjpeg-turbo; a deb-src entry is needed (tools/windows/setup-debian.sh adds one)" >&2
+    exit 1
+fi
+# (an epoch's colon would upset libpng's CMake files: it becomes an underscore)
+key=$(echo "libpng1.6-${png_version}_libjpeg-turbo-${jpeg_version}" | tr ':' '_')
+deps=${OMBRELANE_CACHE:-$HOME/.cache/ombrelane}/windows-deps/$key
+prefix=$deps/prefix
+mkdir -p "$deps"
+
 # Unpacks Debian's source package $1 into the current directory, newest
 # version first (a version listed in the index may be missing from a mirror).
 fetch_source() {
     local pkg=$1 v
     if compgen -G "$pkg-*/" >/dev/null; then return 0; fi
     local versions
-    versions=$(apt-cache showsrc "$pkg" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -rVu)
+    versions=$(listed_versions "$pkg")
     if [[ -z $versions ]]; then
         echo "error: no source package $pkg; a deb-src entry is needed (tools/windows/setup-debian.sh adds one)" >&2
         return 1
@@ -64,11 +78,11 @@ build_deps() {
         return
     fi
     echo "== building static libpng and libjpeg for Windows into $prefix"
-    rm -rf "$prefix" "$deps/build"
+    rm -rf "$prefix" "$deps/build" "$deps/src"
     mkdir -p "$deps/src" "$prefix"
     (cd "$deps/src" && fetch_source libpng1.6 && fetch_source libjpeg-turbo)
 
-    local common=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
+    local common=("${OMBRELANE_LAUNCHER[@]}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release
                   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR="$prefix/lib"
                   -DCMAKE_INSTALL_INCLUDEDIR="$prefix/include"
                   -DCMAKE_POSITION_INDEPENDENT_CODE=ON)
@@ -103,23 +117,20 @@ build_deps() {
     for f in lib/libpng16.a lib/libjpeg.a include/png.h include/jpeglib.h include/jpegint.h; do
         [[ -f $prefix/$f ]] || { echo "error: $prefix/$f was not installed" >&2; exit 1; }
     done
+    # The folder is named for the versions the index lists; this names the
+    # ones built (an older one when the mirror lacked the newest).
+    (cd "$deps/src" && ls -d */) >"$prefix/sources.txt"
     touch "$prefix/.complete"
+    rm -rf "$deps/build" "$deps/src"
 }
 
 build_deps
 
-echo "== configuring the Windows build in $build/dll"
-cmake -S "$root" -B "$build/dll" \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DOMBRELANE_BUILD_TESTS=OFF \
-    -DOMBRELANE_WINDOWS_DEPS="$prefix" >"$build/dll-configure.log" \
-    || { tail -n 40 "$build/dll-configure.log" >&2; exit 1; }
-
-echo "== building Ombrelane_VST (-j$jobs)"
-cmake --build "$build/dll" --target Ombrelane_VST -j"$jobs"
+ci_build "$build/dll" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DOMBRELANE_BUILD_TESTS=OFF -DOMBRELANE_WINDOWS_DEPS="$prefix" -- Ombrelane_VST ombrelane_vst_probe
 
 dll=$(find "$build/dll" -name Ombrelane.dll -path '*VST*' | head -n1)
+[[ -f $build/dll/tests/windows-dll/vst_probe.exe ]] || { echo "error: the build produced no vst_probe.exe" >&2; exit 1; }
 if [[ -z $dll ]]; then
     echo "error: the build produced no Ombrelane.dll" >&2
     exit 1

@@ -4,7 +4,7 @@
 # so that `apt-get source` can fetch libpng and libjpeg-turbo.
 #
 # Usage: tools/windows/setup-debian.sh [--no-wine]
-set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../ci/common.sh"
 
 with_wine=1
 [[ "${1:-}" == "--no-wine" ]] && with_wine=0
@@ -19,7 +19,7 @@ if (( with_wine )); then
 fi
 
 echo "== installing: ${packages[*]}"
-DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${packages[@]}"
+ci_install "${packages[@]}"
 
 # `apt-get source` needs a deb-src entry. Debian 12 describes its archives in
 # /etc/apt/sources.list.d/debian.sources (deb822); older setups use
@@ -50,6 +50,6 @@ else
     echo "== added $target:"
     cat "$target"
     # Refresh only the new source index; the binary indexes stay as they are.
-    apt-get update -o Dir::Etc::sourcelist="$target" -o Dir::Etc::sourceparts=- \
+    apt-get -o DPkg::Lock::Timeout=600 update -o Dir::Etc::sourcelist="$target" -o Dir::Etc::sourceparts=- \
         -o APT::Get::List-Cleanup=0
 fi

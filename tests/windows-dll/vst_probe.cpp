@@ -536,9 +536,8 @@ int runEditor (const char* libraryPath, const char* screenshotPath)
         return finish();
     dispatch (e, vst2::effOpen);
 
-    if ((e->flags & vst2::effFlagsHasEditor) == 0)
+    if (! check ((e->flags & vst2::effFlagsHasEditor) != 0, "the plug-in has an editor"))
     {
-        std::printf ("info the plug-in has no editor; nothing to open\n");
         dispatch (e, vst2::effClose);
         return finish();
     }

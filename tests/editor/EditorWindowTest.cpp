@@ -3,7 +3,7 @@
 #include "OmbrelaneAudioProcessorEditor.h"
 #include "OmbrelaneResources.h"
 #include "ValueTexts.h"
-#include "../editor/SyntheticMouse.h"
+#include "../controls/SyntheticMouse.h"
 
 #include <array>
 #include <cmath>
