@@ -114,13 +114,13 @@ private:
 
         // The division is made for every lane, also where the envelope is at or
         // below the threshold; the select then drops it, so it changes nothing.
-        Floats4 gains (Floats4 envelopes, Floats4 peaks) const noexcept
+        Floats4 gains (Floats4 envelopeLevels, Floats4 peakLevels) const noexcept
         {
             const Floats4 one = Floats4::broadcast (1.0f);
-            const Floats4 compressed = wetGain / ((envelopes / threshold - one) * ratioFactor + one);
-            Floats4 g = Floats4::select (Floats4::lessThan (threshold, envelopes), compressed, wetGain);
+            const Floats4 compressed = wetGain / ((envelopeLevels / threshold - one) * ratioFactor + one);
+            Floats4 g = Floats4::select (Floats4::lessThan (threshold, envelopeLevels), compressed, wetGain);
             g = Floats4::greaterOf (lowestGain, g); // g < lowest ? lowest : g, keeping a NaN
-            return Floats4::select (Floats4::lessThan (ceiling, g * peaks), ceiling / peaks, g);
+            return Floats4::select (Floats4::lessThan (ceiling, g * peakLevels), ceiling / peakLevels, g);
         }
     };
 
