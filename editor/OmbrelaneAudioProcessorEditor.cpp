@@ -280,11 +280,7 @@ void OmbrelaneAudioProcessorEditor::updateParametersFromFilter()
     {
         const float v = values[row.parameter];
         row.label->setText (row.text (v), juce::dontSendNotification);
-
-        // juce::Slider cannot hold a value that is not finite (NaN never settles
-        // and its change messages would cycle for ever): the dial keeps its place.
-        if (std::isfinite (v))
-            row.dial->setDialValue ((double) v);
+        row.dial->setDialValue ((double) v);
 
         engine.applyParameterToEngine (row.parameter, v);
     }

@@ -1,5 +1,7 @@
 #include "rotaryDial.h"
 
+#include <cmath>
+
 rotaryDial::rotaryDial (juce::Image filmStrip, int frameSizeInPixels, int labelXOffset, int labelYOffset, int labelTextMode)
 {
     juce::Font labelFont ("Arial", 11.0f, juce::Font::plain);
@@ -50,7 +52,9 @@ void rotaryDial::resized()
 
 void rotaryDial::setDialValue (double value)
 {
-    if (value == slider->getValue())
+    // juce::Slider cannot hold a value that is not finite (NaN never settles
+    // and its change messages would cycle for ever): the dial keeps its place.
+    if (! std::isfinite (value) || value == slider->getValue())
         return;
 
     slider->setValue (value, juce::dontSendNotification);

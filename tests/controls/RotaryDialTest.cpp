@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
     std::unique_ptr<rotaryDial> makeDial (int frameSize = 142, int labelX = 30, int labelY = -20)
@@ -127,6 +129,18 @@ TEST (RotaryDial, SilentSetClampsAndSnapsAndPostsNothing)
         deliverSliderMessages (*dial);
         EXPECT_EQ (changes.count(), 0) << "given " << c.given;
         EXPECT_EQ (dial->label->getText(), "0.0");
+    }
+}
+
+TEST (RotaryDial, SilentSetIgnoresValuesThatAreNotFinite)
+{
+    for (double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity() })
+    {
+        auto dial = makeDial();
+        dial->setDialValue (0.3);
+        dial->setDialValue (bad);
+        EXPECT_DOUBLE_EQ (dial->slider->getValue(), 0.3) << "given " << bad;
     }
 }
 

@@ -514,6 +514,23 @@ TEST_F (EditorFixture, ValuesThatAreNotFiniteMoveNoDialAndShowTheirTexts)
     }
 }
 
+TEST_F (EditorFixture, EditorOpenedOverValuesThatAreNotFiniteGivesNoDialSuchAValue)
+{
+    close();
+
+    for (int parameter = 0; parameter < 5; ++parameter)
+        processor.setParameter (parameter, parameter % 2 == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                                               : std::numeric_limits<float>::infinity());
+
+    reopen();
+
+    // A slider given NaN posts value-change messages for ever; the loop below would not return.
+    for (int p = 0; p < 5; ++p)
+        ASSERT_TRUE (std::isfinite (dial (p)->slider->getValue())) << "dial " << p;
+
+    EXPECT_TRUE (messageLoopSettles()) << "the idle call must return";
+}
+
 TEST_F (EditorFixture, ContentScaleThatIsNotFiniteOrNotPositiveIsIgnored)
 {
     for (float scale : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
