@@ -464,6 +464,7 @@ TEST (SavedStateReading, ManyUnknownAndRepeatedAttributesAroundTheKnownOnes)
         "pname%d0", "pname", "xpname%d", "pname%dx", "p_name%d", "pnam%d", "pname\xd9\xa0", "pname\xc3\xa9",
         "pg_floats%d", "pg_floats%d%d0", "pg-floats%d%d", "pg_float%d%d", "pg_floats%da", "xg_floats%d%d",
         "pg_floats\xd9\xa0%d", "pg_float\xc5\xbf%d%d", "pname1%d", "pg_floats1%d%d", "pg_floats%d%d.",
+        "pname:", "pg_floats%d:", "pg_floats:%d",
     };
 
     juce::String text ("<MYPLUGINSETTINGS");
