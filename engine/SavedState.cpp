@@ -2,7 +2,10 @@
 #include "ParameterText.h"
 #include "StateXmlReader.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
+#include <string>
 
 namespace SavedState
 {
@@ -49,10 +52,11 @@ namespace
         text.append (" ").append (name.toRawUTF8()).append ("=\"");
     }
 
-    /** The root element of a block, or nothing when the block is not good.
-        The framing is that of juce::AudioProcessor::copyXmlToBinary; the text
-        is read by a reader that is safe on any bytes. */
-    std::optional<StateXmlReader::Element> parseBlock (const void* data, int sizeInBytes)
+    /** The root element's tag of a block, or nothing when the block is not
+        good. The framing is that of juce::AudioProcessor::copyXmlToBinary; the
+        text is read by a reader that is safe on any bytes, which hands each
+        attribute of the root to keepValue. */
+    std::optional<std::string> parseBlock (const void* data, int sizeInBytes, const StateXmlReader::ValueKeeper& keepValue)
     {
         if (data == nullptr || sizeInBytes < 9 || juce::ByteOrder::littleEndianInt (data) != magic)
             return {};
@@ -63,17 +67,54 @@ namespace
             return {};
 
         const auto* text = static_cast<const char*> (data) + 8;
-        return StateXmlReader::readRoot (std::string_view (text, (size_t) juce::jmin (sizeInBytes - 8, length)));
+        return StateXmlReader::readRoot (std::string_view (text, (size_t) juce::jmin (sizeInBytes - 8, length)), keepValue);
     }
 
-    /** The value of the first attribute of that name, names compared ignoring case. */
-    const juce::String* findAttribute (const StateXmlReader::Element& element, const juce::String& name)
+    /** Whether two names are the same when the ASCII letters A-Z and a-z are
+        taken for each other, and nothing else is: the same in every locale,
+        unlike juce::String::equalsIgnoreCase, which follows the C library's
+        case rules (under Turkish ones the capital of i is not I). */
+    bool sameNameIgnoringAsciiCase (std::string_view a, std::string_view b)
     {
-        for (const auto& attribute : element.attributes)
-            if (attribute.name.equalsIgnoreCase (name))
-                return &attribute.value;
+        auto lower = [] (char c) { return c >= 'A' && c <= 'Z' ? (char) (c - 'A' + 'a') : c; };
 
-        return nullptr;
+        return a.size() == b.size() && std::equal (a.begin(), a.end(), b.begin(),
+                                                   [&] (char x, char y) { return lower (x) == lower (y); });
+    }
+
+    /** The texts of the first attribute of each known name in a root element. */
+    struct KnownAttributes
+    {
+        static_assert (myPrograms::numPrograms == 10 && numParameters == 10, "the names hold single digits");
+
+        std::optional<std::string> names[myPrograms::numPrograms];
+        std::optional<std::string> values[myPrograms::numPrograms][numParameters];
+
+        /** Where the value of an attribute of this name goes: "pname" and a
+            program's digit, or "pg_floats" and the digits of a program and a
+            value (case as sameNameIgnoringAsciiCase takes it), the first of
+            each name only; nullptr for every other attribute. */
+        std::string* find (std::string_view name)
+        {
+            auto digit = [&name] (size_t i) { return name[i] >= '0' && name[i] <= '9' ? name[i] - '0' : -1; };
+            std::optional<std::string>* slot = nullptr;
+
+            if (name.size() == 6 && sameNameIgnoringAsciiCase (name.substr (0, 5), "pname") && digit (5) >= 0)
+                slot = &names[digit (5)];
+            else if (name.size() == 11 && sameNameIgnoringAsciiCase (name.substr (0, 9), "pg_floats")
+                     && digit (9) >= 0 && digit (10) >= 0)
+                slot = &values[digit (9)][digit (10)];
+
+            if (slot == nullptr || slot->has_value())
+                return nullptr;
+
+            return &slot->emplace();
+        }
+    };
+
+    juce::String fromUtf8 (const std::string& text)
+    {
+        return juce::String::fromUTF8 (text.data(), (int) text.size());
     }
 }
 
@@ -151,21 +192,22 @@ void write (const Snapshot& snapshot, juce::MemoryBlock& destData)
 
 std::optional<Contents> read (const void* data, int sizeInBytes)
 {
-    const auto element = parseBlock (data, sizeInBytes);
+    KnownAttributes known;
+    const auto tag = parseBlock (data, sizeInBytes, [&known] (std::string_view name) { return known.find (name); });
 
-    if (! element.has_value() || ! element->tag.equalsIgnoreCase (rootTag))
+    if (! tag.has_value() || ! sameNameIgnoringAsciiCase (*tag, rootTag))
         return {};
 
     Contents contents;
 
     for (int p = 0; p < myPrograms::numPrograms; ++p)
     {
-        if (auto* name = findAttribute (*element, nameAttribute (p)))
-            contents.names[p] = *name;
+        if (known.names[p].has_value())
+            contents.names[p] = fromUtf8 (*known.names[p]);
 
         for (int j = 0; j < numParameters; ++j)
-            if (auto* value = findAttribute (*element, valueAttribute (p, j)))
-                contents.values[p][j] = (float) readStateNumber (*value);
+            if (known.values[p][j].has_value())
+                contents.values[p][j] = (float) readStateNumber (fromUtf8 (*known.values[p][j]));
     }
 
     return contents;

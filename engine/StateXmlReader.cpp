@@ -121,15 +121,10 @@ namespace
         if (c >= 'A' && c <= 'F')                  return c - 'A' + 10;
         return -1;
     }
-
-    juce::String toString (std::string_view utf8)
-    {
-        return juce::String::fromUTF8 (utf8.data(), (int) utf8.size());
-    }
 }
 
 //==============================================================================
-std::optional<StateXmlReader::Element> StateXmlReader::readRoot (std::string_view text)
+std::optional<std::string> StateXmlReader::readRoot (std::string_view text, const ValueKeeper& keepValue)
 {
     // Like the C string JUCE's parser reads, the text ends at its first 0 byte.
     text = text.substr (0, text.find ('\0'));
@@ -142,18 +137,16 @@ std::optional<StateXmlReader::Element> StateXmlReader::readRoot (std::string_vie
     if (! reader.skipProlog())
         return {};
 
-    Element root;
     std::string_view name;
     bool isEmpty = false;
 
-    if (! reader.readStartTag (name, isEmpty, &root))
+    if (! reader.readStartTag (name, isEmpty, &keepValue))
         return {};
 
     if (! isEmpty && ! reader.readContent (name))
         return {};
 
-    root.tag = toString (name);
-    return root;
+    return std::string (name);
 }
 
 bool StateXmlReader::skipProlog()
@@ -237,7 +230,7 @@ bool StateXmlReader::skipDocumentType()
     return false;
 }
 
-bool StateXmlReader::readStartTag (std::string_view& name, bool& isEmpty, Element* keep)
+bool StateXmlReader::readStartTag (std::string_view& name, bool& isEmpty, const ValueKeeper* keepValue)
 {
     ++pos; // '<'
 
@@ -276,20 +269,13 @@ bool StateXmlReader::readStartTag (std::string_view& name, bool& isEmpty, Elemen
         ++pos;
         skipWhiteSpace();
 
-        if (keep == nullptr)
-        {
-            if (! readAttributeValue (nullptr))
-                return false;
+        auto* value = keepValue != nullptr ? (*keepValue) (attributeName) : nullptr;
 
-            continue;
-        }
+        if (value != nullptr)
+            value->clear();
 
-        std::string value;
-
-        if (! readAttributeValue (&value))
+        if (! readAttributeValue (value))
             return false;
-
-        keep->attributes.push_back ({ toString (attributeName), toString (value) });
     }
 }
 

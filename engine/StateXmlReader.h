@@ -2,16 +2,18 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <vector>
 
-/** Reads the root element of a saved-state text: its tag and its attributes.
+/** Reads the root element of a saved-state text: its tag and the attributes
+    its caller asks for.
 
     Made for outside input: it never reads past the text, works without
-    recursion in one pass, and takes memory in proportion to the text. A text
-    is read only when it is valid UTF-8 and a well-formed document up to the
-    end of its root element:
+    recursion in one pass, and takes time and memory in proportion to the
+    text whatever its attributes are, besides what its caller keeps. A text is read only when it is
+    valid UTF-8 and a well-formed document up to the end of its root element:
      - before the root: white space, the XML declaration, processing
        instructions, comments and one document type (internal subset included);
      - the root's start tag with its attributes, in double or single quotes,
@@ -21,29 +23,27 @@
        comments, CDATA sections and processing instructions, all checked the
        same way and then ignored.
     What follows the root element is ignored, as JUCE's XML parser ignores it.
-    Attributes are kept in their order, repeated names included. */
+
+    The name of each attribute of the root element is handed to the caller, in
+    the attributes' order, repeated names included; the caller gives the
+    string that is to receive the value (in place of what it holds), or
+    nullptr for a value that is only checked. Values kept from a text that is
+    not read are of no use. */
 class StateXmlReader
 {
 public:
-    struct Attribute
-    {
-        juce::String name, value;
-    };
+    /** Given an attribute's name (UTF-8), where its value (UTF-8, references
+        resolved) goes, or nullptr. */
+    using ValueKeeper = std::function<std::string* (std::string_view name)>;
 
-    struct Element
-    {
-        juce::String tag;
-        std::vector<Attribute> attributes;
-    };
-
-    /** The root element of the text, or nothing when the text is not read. */
-    static std::optional<Element> readRoot (std::string_view text);
+    /** The root element's tag (UTF-8), or nothing when the text is not read. */
+    static std::optional<std::string> readRoot (std::string_view text, const ValueKeeper& keepValue);
 
 private:
     explicit StateXmlReader (std::string_view textToRead) : text (textToRead) {}
 
     bool skipProlog();
-    bool readStartTag (std::string_view& name, bool& isEmpty, Element* keep);
+    bool readStartTag (std::string_view& name, bool& isEmpty, const ValueKeeper* keepValue);
     bool readContent (std::string_view rootName);
     bool readEndTag (std::string_view expectedName);
     bool readName (std::string_view& name);

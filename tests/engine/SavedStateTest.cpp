@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -451,4 +452,67 @@ TEST (SavedStateReading, NumberTexts)
 
     for (const char* text : { "nan", "NaN", "-nan", "NANA" })
         EXPECT_TRUE (std::isnan (storedValue (text))) << text;
+}
+
+TEST (SavedStateReading, ManyUnknownAndRepeatedAttributesAroundTheKnownOnes)
+{
+    auto valueText = [] (int program, int j) { return juce::String (0.01 * (program * 10 + j) + 0.005); };
+
+    // Names close to the known ones, each given before the known ones, so that
+    // one taken for a known name would win as its first attribute.
+    const char* const nearNames[] = {
+        "pname%d0", "pname", "xpname%d", "pname%dx", "p_name%d", "pnam%d", "pname\xd9\xa0", "pname\xc3\xa9",
+        "pg_floats%d", "pg_floats%d%d0", "pg-floats%d%d", "pg_float%d%d", "pg_floats%da", "xg_floats%d%d",
+        "pg_floats\xd9\xa0%d", "pg_float\xc5\xbf%d%d", "pname1%d", "pg_floats1%d%d", "pg_floats%d%d.",
+        "pname:", "pg_floats%d:", "pg_floats:%d",
+    };
+
+    juce::String text ("<MYPLUGINSETTINGS");
+    int count = 0;
+
+    for (int round = 0; round < 300; ++round)
+    {
+        for (const char* pattern : nearNames)
+        {
+            char name[64];
+            std::snprintf (name, sizeof (name), pattern, round % 10, (round / 10) % 10);
+            text << " " << juce::String::fromUTF8 (name) << "=\"" << (round % 2 == 0 ? "0.999" : "wrong") << "\"";
+            ++count;
+        }
+
+        text << " u" << round << "=\"&amp;&#233;\" pg_floats" << (round + 100) << "=\"0.5\"";
+        count += 2;
+    }
+
+    // The known names in reverse order and in mixed case, each followed by a
+    // second attribute of the same name, which is ignored.
+    for (int program = 9; program >= 0; --program)
+    {
+        for (int j = 9; j >= 0; --j)
+        {
+            const auto name = "pg_floats" + juce::String (program) + juce::String (j);
+            const auto firstName = (program + j) % 2 == 0 ? name : name.toUpperCase();
+            text << " " << firstName << "=\"" << valueText (program, j) << "\" " << name << "=\"0.999\"";
+        }
+
+        text << (program % 2 == 0 ? " pname" : " PName") << program << "=\"read " << program << "\""
+             << " pname" << program << "=\"wrong\" PNAME" << program << "=\"wrong\"";
+    }
+
+    text << "/>";
+    ASSERT_GT (count, 6000);
+
+    OmbrelaneAudioProcessor p;
+    ChangeCounter changes (p);
+    load (p, frame (text));
+    EXPECT_EQ (changes.count(), 1);
+
+    for (int program = 0; program < 10; ++program)
+    {
+        EXPECT_EQ (p.getProgramName (program), "read " + juce::String (program));
+
+        for (int j = 0; j < 10; ++j)
+            EXPECT_TRUE (sameFloat (p.programs->getValue (program, j), (float) valueText (program, j).getDoubleValue()))
+                << "program " << program << " value " << j << " reads " << p.programs->getValue (program, j);
+    }
 }

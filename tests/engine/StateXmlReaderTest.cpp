@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,19 +14,33 @@ namespace
 {
     using Attributes = std::vector<std::pair<std::string, std::string>>;
 
-    std::optional<StateXmlReader::Element> read (const std::string& text)
+    struct Element
     {
-        return StateXmlReader::readRoot (text);
+        std::string tag;
+        Attributes attributes;
+    };
+
+    /** The root element with every attribute of it kept. */
+    std::optional<Element> read (const std::string& text)
+    {
+        // A deque keeps the strings where they are while it grows.
+        std::deque<std::pair<std::string, std::string>> kept;
+
+        const auto tag = StateXmlReader::readRoot (text, [&kept] (std::string_view name)
+        {
+            return &kept.emplace_back (std::string (name), "unset").second;
+        });
+
+        if (! tag.has_value())
+            return {};
+
+        return Element { *tag, Attributes (kept.begin(), kept.end()) };
     }
 
-    Attributes attributesOf (const StateXmlReader::Element& element)
+    /** The root element's tag, no value kept. */
+    std::optional<std::string> readKeepingNothing (const std::string& text)
     {
-        Attributes result;
-
-        for (const auto& attribute : element.attributes)
-            result.emplace_back (attribute.name.toStdString(), attribute.value.toStdString());
-
-        return result;
+        return StateXmlReader::readRoot (text, [] (std::string_view) { return nullptr; });
     }
 
     std::string repeated (const std::string& piece, int times)
@@ -88,8 +103,9 @@ TEST (StateXmlReader, AcceptedTexts)
         SCOPED_TRACE (c.what);
         const auto element = read (c.text);
         ASSERT_TRUE (element.has_value()) << c.text;
-        EXPECT_EQ (element->tag.toStdString(), c.tag);
-        EXPECT_EQ (attributesOf (*element), c.attributes);
+        EXPECT_EQ (element->tag, c.tag);
+        EXPECT_EQ (element->attributes, c.attributes);
+        EXPECT_EQ (readKeepingNothing (c.text), c.tag);
     }
 }
 
@@ -155,7 +171,35 @@ TEST (StateXmlReader, RejectedTexts)
     };
 
     for (const auto& [what, text] : cases)
+    {
         EXPECT_FALSE (read (text).has_value()) << what;
+        EXPECT_FALSE (readKeepingNothing (text).has_value()) << what << ", no value kept";
+    }
+}
+
+TEST (StateXmlReader, KeepsTheValuesItsCallerAsksFor)
+{
+    const std::string text = "<R a=\"1\" b=\"&amp;2\" a='&#x33;' c=\"&lt;\" \xc3\xa9=\"&#233;\"><c a=\"9\" b=\"9\"/></R>";
+    std::vector<std::string> names;
+    std::string b = "before", secondA, e;
+    int as = 0;
+
+    const auto tag = StateXmlReader::readRoot (text, [&] (std::string_view name) -> std::string*
+    {
+        names.emplace_back (name);
+
+        if (name == "a")          return ++as == 2 ? &secondA : nullptr;
+        if (name == "b")          return &b;
+        if (name == "\xc3\xa9")   return &e;
+        return nullptr;
+    });
+
+    ASSERT_TRUE (tag.has_value());
+    EXPECT_EQ (*tag, "R");
+    EXPECT_EQ (names, (std::vector<std::string> { "a", "b", "a", "c", "\xc3\xa9" })); // the root's only
+    EXPECT_EQ (b, "&2");
+    EXPECT_EQ (secondA, "3");
+    EXPECT_EQ (e, "\xc3\xa9");
 }
 
 TEST (StateXmlReader, EveryCutOfAGoodTextIsRejected)
@@ -183,6 +227,7 @@ TEST (StateXmlReader, DeepNestingAndManyAttributes)
     const auto many = read ("<R" + repeated (" a=\"1\"", count) + "/>");
     ASSERT_TRUE (many.has_value());
     EXPECT_EQ (many->attributes.size(), (size_t) count);
+    EXPECT_TRUE (readKeepingNothing ("<R" + repeated (" a=\"&#1;\"", count) + "/>").has_value());
 
     EXPECT_TRUE (read ("<R><c" + repeated (" a='&amp;'", count) + "/></R>").has_value());
     EXPECT_FALSE (read ("<R" + repeated (" a=\"1\"", count)).has_value());

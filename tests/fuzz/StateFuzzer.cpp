@@ -8,15 +8,17 @@
 //  - a block that is not good (framing as JUCE's getXmlFromBinary, rebuilt
 //    here, then StateXmlReader: not valid UTF-8, not well-formed up to the end
 //    of the root element, see StateXmlReader.h) or whose root tag is not
-//    MYPLUGINSETTINGS (ignoring case), changes nothing at all: the state
-//    written before and after, the live values, the current program, the bank,
-//    the names, and the engine settings derived from the values;
+//    MYPLUGINSETTINGS (ignoring the case of ASCII letters), changes nothing at
+//    all: the state written before and after, the live values, the current
+//    program, the bank, the names, and the engine settings derived from the
+//    values;
 //  - a block that is accepted loads, for every program p and value j, the
 //    first attribute named pname<p> / pg_floats<p><j> (names compared ignoring
-//    case) and keeps what was there when the attribute is missing; the live
-//    values are then those of the current program, which itself does not
-//    change, and the engine follows the new values; each value reads as the
-//    number JUCE's reader makes of it, wherever JUCE's reader does not overflow;
+//    the case of ASCII letters) and keeps what was there when the attribute is
+//    missing; the live values are then those of the current program, which
+//    itself does not change, and the engine follows the new values; each value
+//    reads as the number JUCE's reader makes of it, wherever JUCE's reader does
+//    not overflow;
 //  - the state written after an accepted block reads back, in a new
 //    processor, to exactly the same block.
 //
@@ -33,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -130,14 +133,36 @@ namespace
             fail ("a rejected block changed the low-band amount or the output boost");
     }
 
-    /** The first attribute of that name, names compared ignoring case. */
-    const juce::String* findAttribute (const StateXmlReader::Element& element, const juce::String& name)
+    /** The root element as the reader reads it, every attribute kept in its order. */
+    struct Element
     {
-        for (const auto& attribute : element.attributes)
-            if (attribute.name.equalsIgnoreCase (name))
-                return &attribute.value;
+        std::string tag;
+        std::deque<std::pair<std::string, std::string>> attributes; // stays in place as it grows
+    };
 
-        return nullptr;
+    /** Equal when A-Z and a-z are taken for each other (and nothing else), whatever the locale. */
+    bool equalsIgnoringAsciiCase (const std::string& a, const std::string& b)
+    {
+        auto isLetter = [] (char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+
+        if (a.size() != b.size())
+            return false;
+
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i] && ! (isLetter (a[i]) && (a[i] ^ 0x20) == b[i]))
+                return false;
+
+        return true;
+    }
+
+    /** The first attribute of that name, names compared ignoring the case of ASCII letters. */
+    std::optional<juce::String> findAttribute (const Element& element, const juce::String& name)
+    {
+        for (const auto& [attributeName, value] : element.attributes)
+            if (equalsIgnoringAsciiCase (attributeName, name.toStdString()))
+                return juce::String::fromUTF8 (value.data(), (int) value.size());
+
+        return {};
     }
 
     bool sameNumber (double a, double b) noexcept
@@ -180,27 +205,27 @@ namespace
         return true;
     }
 
-    void expectLoaded (const Snapshot& before, const Snapshot& after, const StateXmlReader::Element& element)
+    void expectLoaded (const Snapshot& before, const Snapshot& after, const Element& element)
     {
         if (after.current != before.current)
             fail ("an accepted block changed the current program");
 
         for (int prog = 0; prog < numPrograms; ++prog)
         {
-            const auto* name = findAttribute (element, "pname" + juce::String (prog));
-            const auto expectedName = name != nullptr ? *name : before.names[prog];
+            const auto name = findAttribute (element, "pname" + juce::String (prog));
+            const auto expectedName = name.value_or (before.names[prog]);
 
             if (after.names[prog] != expectedName)
                 fail ("an accepted block loaded the wrong program name", prog);
 
             for (int j = 0; j < numParams; ++j)
             {
-                const auto* text = findAttribute (element, "pg_floats" + juce::String (prog) + juce::String (j));
-                if (text != nullptr && juceReadsWithoutOverflow (*text)
+                const auto text = findAttribute (element, "pg_floats" + juce::String (prog) + juce::String (j));
+                if (text.has_value() && juceReadsWithoutOverflow (*text)
                     && ! sameNumber (readStateNumber (*text), text->getDoubleValue()))
                     fail ("a value text reads as another number than JUCE reads it", prog, j);
 
-                const float expected = text != nullptr ? (float) readStateNumber (*text) : before.bank[prog][j];
+                const float expected = text.has_value() ? (float) readStateNumber (*text) : before.bank[prog][j];
 
                 if (! sameValue (after.bank[prog][j], expected))
                     fail ("an accepted block loaded the wrong bank value", prog, j);
@@ -245,7 +270,7 @@ namespace
     /** The root element of a block as the plug-in is to read it: the framing
         of juce::AudioProcessor::getXmlFromBinary (size, magic, signed length,
         the first min(length, size - 8) bytes) rebuilt here, then our reader. */
-    std::optional<StateXmlReader::Element> rootFromBlock (const void* data, int size)
+    std::optional<Element> rootFromBlock (const void* data, int size)
     {
         if (size <= 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356)
             return {};
@@ -255,8 +280,18 @@ namespace
         if (length <= 0)
             return {};
 
-        return StateXmlReader::readRoot (std::string_view (static_cast<const char*> (data) + 8,
-                                                           (size_t) std::min (size - 8, length)));
+        Element element;
+        const auto tag = StateXmlReader::readRoot (std::string_view (static_cast<const char*> (data) + 8,
+                                                                     (size_t) std::min (size - 8, length)),
+                                                   [&element] (std::string_view name)
+                                                   {
+                                                       return &element.attributes.emplace_back (std::string (name), std::string()).second;
+                                                   });
+        if (! tag.has_value())
+            return {};
+
+        element.tag = *tag;
+        return element;
     }
 
     /** The written block and the one written after reading it back are the
@@ -289,7 +324,7 @@ namespace
         prime (processor);
 
         const auto element = rootFromBlock (data, size);
-        const bool accepted = element.has_value() && element->tag.equalsIgnoreCase (rootTag);
+        const bool accepted = element.has_value() && equalsIgnoringAsciiCase (element->tag, rootTag);
 
         processor.setStateInformation (data, size);
         const Snapshot after (processor);
@@ -371,6 +406,12 @@ namespace
                    wrap (std::string ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<mypluginsettings pname0=\"a&amp;b&#233;\" "
                                       "PG_FLOATS00=\"nan\" pg_floats01=\"1.5e3junk\" pg_floats01=\"0.25\" pg_floats02=\"-INF\" "
                                       "pg_floats39=\"letters\" pname9=\"&#x1F600;\"><child/>text</mypluginsettings>")));
+
+        // Letters outside ASCII whose capital or small letter is an ASCII one
+        // (long s, dotless i) do not make a known tag or name.
+        writeSeed (folder, "non-ascii-case.bin",
+                   wrap (std::string ("<MYPLUGINSETTINGS pg_float\xc5\xbf" "00=\"0.7\" PG_FLOATS01=\"0.3\" pname0=\"x\"/>")));
+        writeSeed (folder, "dotless-i-tag.bin", wrap (std::string ("<MYPLUG\xc4\xb1NSETT\xc4\xb1NGS pname0=\"x\"/>")));
 
         // Texts that end inside a hexadecimal character reference or inside a
         // UTF-8 sequence: JUCE's reader steps past such an end.

@@ -6,8 +6,12 @@
 # when valgrind is available, callgrind's instruction count per stereo frame at
 # 64, 512 and 4096 samples. Targets: <= 10 ns and about 120 instructions per
 # stereo frame at 512, within 10 % from 64 to 4096; silence no dearer than loud
-# input (the benchmark notes it when silence costs more than 10 % above). Fails
-# only if the benchmark cannot be built or crashes.
+# input (the benchmark notes it when silence costs more than 10 % above).
+# Then the time and memory of loading two saved-state chunks of 64 MiB side by
+# side, one holding a long program name, one holding about five million
+# unknown attributes: a reader that is linear in its input loads both in about
+# the same time. Fails only if a benchmark cannot be built, crashes, or (the
+# state one) does not read its chunks.
 # Run: bash tools/ci/benchmark.sh
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 ROOT=$OMBRELANE_ROOT
@@ -20,9 +24,10 @@ if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
         || echo "   note: valgrind could not be installed; no instruction count"
 fi
 
-ci_release_build ombrelane_bench
+ci_release_build ombrelane_bench ombrelane_state_bench
 
 BENCH="$(find "$BUILD" -type f -name ombrelane_bench -perm -u+x | head -n 1)"
+STATE_BENCH="$(find "$BUILD" -type f -name ombrelane_state_bench -perm -u+x | head -n 1)"
 
 echo "== timings (CPU: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'))"
 "$BENCH"
@@ -46,4 +51,7 @@ if command -v valgrind >/dev/null; then
 else
     echo "   valgrind not available: no instruction count"
 fi
+
+echo "== loading a 64 MiB saved state"
+"$STATE_BENCH"
 echo "benchmark: done"
