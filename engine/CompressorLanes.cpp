@@ -4,36 +4,23 @@
 
 namespace
 {
-    bool isFullPath (const dynamicsBlock2::Coefficients& c) noexcept
-    {
-        return c.mode != 0;
-    }
-
     // The basic path has no gate: an envelope that stays at exactly 1 (it
     // opens from 1 by a coefficient of 0 and decays by a factor of 1) leaves
     // g * gate + dryGain equal to the basic path's g + dryGain.
-    float gateStart (const dynamicsBlock2& block, const dynamicsBlock2::Coefficients& c) noexcept
+    float gateStart (const CompressorBlockStart& start) noexcept
     {
-        return isFullPath (c) ? block.gateEnvelope : 1.0f;
+        return start.coefficients.isFullPath() ? start.states.gateEnvelope : 1.0f;
     }
 
-    float gateAttackOf (const dynamicsBlock2::Coefficients& c) noexcept  { return isFullPath (c) ? c.gateAttackCoeff : 0.0f; }
-    float gateDecayOf (const dynamicsBlock2::Coefficients& c) noexcept   { return isFullPath (c) ? c.gateDecayCoeff : 1.0f; }
+    float gateAttackOf (const CompressorCoefficients& c) noexcept  { return c.isFullPath() ? c.gateAttackCoeff : 0.0f; }
+    float gateDecayOf (const CompressorCoefficients& c) noexcept   { return c.isFullPath() ? c.gateDecayCoeff : 1.0f; }
 }
 
-CompressorLanes::CompressorLanes (dynamicsBlock2& appliedBlock, dynamicsBlock2* measuredBlock) noexcept
-    : applied (appliedBlock), measured (measuredBlock)
+CompressorLanes::CompressorLanes (const CompressorBlockStart& applied, const CompressorBlockStart& measured) noexcept
+    : appliedStart (applied), measuredStart (measured)
 {
-    applied.refreshCoefficientsIfChanged();
-    appliedCoefficients = applied.active;
-
-    // Without a measured block, lanes 1 and 3 repeat the applied block and are not kept.
-    dynamicsBlock2& second = measured != nullptr ? *measured : applied;
-    second.refreshCoefficientsIfChanged();
-    measuredCoefficients = second.active;
-
-    const auto& a = appliedCoefficients;
-    const auto& m = measuredCoefficients;
+    const auto& a = applied.coefficients;
+    const auto& m = measured.coefficients;
 
     attack = Floats4::alternating (a.attackCoeff, m.attackCoeff);
     fall = Floats4::alternating (1.0f - a.releaseCoeff, 1.0f - m.releaseCoeff);
@@ -41,9 +28,9 @@ CompressorLanes::CompressorLanes (dynamicsBlock2& appliedBlock, dynamicsBlock2* 
     gateAttack = Floats4::alternating (gateAttackOf (a), gateAttackOf (m));
     gateDecay = Floats4::alternating (gateDecayOf (a), gateDecayOf (m));
 
-    envelope = Floats4::alternating (applied.envelope, second.envelope);
-    peakHold = Floats4::alternating (applied.peakHold, second.peakHold);
-    gateEnvelope = Floats4::alternating (gateStart (applied, a), gateStart (second, m));
+    envelope = Floats4::alternating (applied.states.envelope, measured.states.envelope);
+    peakHold = Floats4::alternating (applied.states.peakHold, measured.states.peakHold);
+    gateEnvelope = Floats4::alternating (gateStart (applied), gateStart (measured));
 
     appliedLaw = lawOf (a);
     measuredLaw = lawOf (m);
@@ -51,10 +38,10 @@ CompressorLanes::CompressorLanes (dynamicsBlock2& appliedBlock, dynamicsBlock2* 
     sums = Floats4::broadcast (0.0f);
 }
 
-CompressorLanes::GainLaw CompressorLanes::lawOf (const dynamicsBlock2::Coefficients& c) noexcept
+CompressorLanes::GainLaw CompressorLanes::lawOf (const CompressorCoefficients& c) noexcept
 {
     constexpr float infinity = std::numeric_limits<float>::infinity();
-    const bool full = isFullPath (c);
+    const bool full = c.isFullPath();
 
     GainLaw law;
     law.threshold = Floats4::broadcast (c.thresholdLevel);
@@ -71,29 +58,11 @@ void CompressorLanes::padTracks (int numFrames) noexcept
         envelopes[i] = peaks[i] = gates[i] = 0.0f;
 }
 
-void CompressorLanes::storeStates (dynamicsBlock2& block, const dynamicsBlock2::Coefficients& c,
-                                   float env, float peak, float gate) noexcept
+CompressorStates CompressorLanes::statesAfter (const CompressorBlockStart& start, float env, float peak, float gate) noexcept
 {
-    block.envelope = env;
-
     // The basic path leaves these two states alone.
-    if (isFullPath (c))
-    {
-        block.peakHold = peak;
-        block.gateEnvelope = gate;
-    }
-}
+    if (! start.coefficients.isFullPath())
+        return { env, start.states.peakHold, start.states.gateEnvelope };
 
-void CompressorLanes::finish (int numSamples) noexcept
-{
-    storeStates (applied, appliedCoefficients, envelope.first(), peakHold.first(), gateEnvelope.first());
-    applied.publishMeanGain (sums.first(), numSamples);
-    applied.flushStates();
-
-    if (measured != nullptr)
-    {
-        storeStates (*measured, measuredCoefficients, envelope.second(), peakHold.second(), gateEnvelope.second());
-        measured->publishMeanGain (sums.second(), numSamples);
-        measured->flushStates();
-    }
+    return { env, peak, gate };
 }

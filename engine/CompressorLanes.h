@@ -1,15 +1,16 @@
 #pragma once
 
+#include "CompressorValues.h"
 #include "SimdPack.h"
-#include "dynamicsBlock2.h"
 
 #include <cmath>
 
-/** Runs two dynamicsBlock2 blocks over the same stereo input side by side,
-    with the same results, states and meanGain as their own sample loops.
+/** Runs the sample loops of two compressor blocks over the same stereo input
+    side by side, with the same gains, states and sums of gains as each
+    block's own loop (dynamicsBlock2::processBlock).
 
     The `applied` block's gain goes into the samples; the `measured` block
-    (optional) only advances its states and meanGain. The blocks sit in the
+    only advances its states and its sum of gains. The blocks sit in the
     lanes of Floats4 packs: lanes 0 and 2 for `applied`, 1 and 3 for
     `measured`. A block on the basic path runs the full path's formulas with
     values that make them act as the basic path: no lower limit on the gain,
@@ -19,15 +20,16 @@
     track() runs, frame by frame, the envelope, peak-hold and gate
     recursions, the only values carried from one frame to the next, and
     keeps them for the chunk; applyGains() then takes four frames at a time
-    through the gain law, which carries nothing. finish() ends the block.
+    through the gain law, which carries nothing. After the last chunk each
+    block's states and sum of gains are handed back to it, to end its block.
 */
 class CompressorLanes
 {
 public:
     static constexpr int chunkSize = 64;
 
-    /** Takes each block's coefficient set (re-derived if its settings changed) and states. */
-    CompressorLanes (dynamicsBlock2& applied, dynamicsBlock2* measured) noexcept;
+    /** Starts each block from its coefficient set and states. */
+    CompressorLanes (const CompressorBlockStart& applied, const CompressorBlockStart& measured) noexcept;
 
     /** The level the envelopes follow: the larger magnitude of the two channels. */
     static float linkedLevel (float left, float right) noexcept
@@ -82,24 +84,15 @@ public:
         }
     }
 
-    /** Hands the states back, publishes both blocks' meanGain and flushes their states. */
-    void finish (int numSamples) noexcept;
+    /** Each block's states after the frames tracked so far. */
+    CompressorStates appliedStates() const noexcept   { return statesAfter (appliedStart, envelope.first(), peakHold.first(), gateEnvelope.first()); }
+    CompressorStates measuredStates() const noexcept  { return statesAfter (measuredStart, envelope.second(), peakHold.second(), gateEnvelope.second()); }
 
-    /** samples[i] *= factors[i] for the first numSamples (at most four) samples. */
-    static void scaleSamples (float* samples, int numSamples, Floats4 factors) noexcept
-    {
-        if (numSamples == 4)
-        {
-            (Floats4::load (samples) * factors).store (samples);
-            return;
-        }
+    /** Each block's sum of the gains of the frames gone through applyGains(). */
+    float appliedSumOfGains() const noexcept   { return sums.first(); }
+    float measuredSumOfGains() const noexcept  { return sums.second(); }
 
-        float group[4] = {};
-        copyGroup (samples, group, numSamples);
-        (Floats4::load (group) * factors).store (group);
-        copyGroup (group, samples, numSamples);
-    }
-
+    /** to[i] = from[i] for the first numSamples (at most four) samples. */
     static void copyGroup (const float* from, float* to, int numSamples) noexcept
     {
         for (int i = 0; i < numSamples; ++i)
@@ -124,7 +117,7 @@ private:
         }
     };
 
-    static GainLaw lawOf (const dynamicsBlock2::Coefficients&) noexcept;
+    static GainLaw lawOf (const CompressorCoefficients&) noexcept;
 
     /** Float sums are not associative: each block's gains are added one frame
         after the other, as its own sample loop does. Lane 0 of sums is the
@@ -142,11 +135,9 @@ private:
     /** Zeroes the tracked pairs after numFrames up to the next group of four. */
     void padTracks (int numFrames) noexcept;
 
-    void storeStates (dynamicsBlock2& block, const dynamicsBlock2::Coefficients& c, float env, float peak, float gate) noexcept;
+    static CompressorStates statesAfter (const CompressorBlockStart& start, float env, float peak, float gate) noexcept;
 
-    dynamicsBlock2& applied;
-    dynamicsBlock2* measured;
-    dynamicsBlock2::Coefficients appliedCoefficients, measuredCoefficients;
+    const CompressorBlockStart appliedStart, measuredStart;
 
     Floats4 attack, fall, gateLevel, gateAttack, gateDecay;
     Floats4 envelope, peakHold, gateEnvelope;

@@ -81,7 +81,7 @@ Doubles2 SignalPathPass::run (float* left, float* right, int numSamples, Mix mix
 {
     // The meter block's samples are never used, so it only tracks the
     // input; its gains go into its meanGain alone.
-    CompressorLanes compressors (compressor, &meterCompressor);
+    CompressorLanes compressors (compressor.beginBlock(), meterCompressor.beginBlock());
     ButterworthLowPass::StereoPair lowBand (leftLowPass, rightLowPass);
     FrameRecursions recursions { compressors, lowBand };
     alignas (16) float lowBandPairs[2 * CompressorLanes::chunkSize + 8] = {};
@@ -100,6 +100,7 @@ Doubles2 SignalPathPass::run (float* left, float* right, int numSamples, Mix mix
     }
 
     lowBand.storeHistory();
-    compressors.finish (numSamples);
+    compressor.endBlock (compressors.appliedStates(), compressors.appliedSumOfGains(), numSamples);
+    meterCompressor.endBlock (compressors.measuredStates(), compressors.measuredSumOfGains(), numSamples);
     return recursions.sumsOfSquares;
 }

@@ -1,7 +1,5 @@
 #include "dynamicsBlock2.h"
 
-#include "CompressorLanes.h"
-
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -128,29 +126,62 @@ void dynamicsBlock2::refreshCoefficientsIfChanged() noexcept
 
 void dynamicsBlock2::processBlock (float* left, float* right, int numSamples) noexcept
 {
-    CompressorLanes lanes (*this, nullptr);
+    refreshCoefficientsIfChanged();
+    const Coefficients& c = active;
+    const bool fullPath = c.isFullPath();
+    const float fall = 1.0f - c.releaseCoeff;
+    const float ceiling = c.ceilingLevel == 0.0f ? 1000.0f : c.ceilingLevel;
+    float sum = 0.0f;
 
-    for (int start = 0; start < numSamples; start += CompressorLanes::chunkSize)
+    for (int k = 0; k < numSamples; ++k)
     {
-        const int count = std::min (CompressorLanes::chunkSize, numSamples - start);
-        float* chunkLeft = left + start;
-        float* chunkRight = right + start;
+        const float level = std::max (std::abs (left[k]), std::abs (right[k]));
 
-        for (int k = 0; k < count; ++k)
-            lanes.track (k, CompressorLanes::linkedLevel (chunkLeft[k], chunkRight[k]));
+        envelope = level > envelope ? (level - envelope) * c.attackCoeff + envelope : envelope * fall;
 
-        lanes.applyGains (count, [chunkLeft, chunkRight] (int frame, int numFrames, Floats4 factors) noexcept
+        if (fullPath)
+            peakHold = level > envelope ? level : peakHold * fall;
+
+        float g = envelope > c.thresholdLevel ? c.wetGain / ((envelope / c.thresholdLevel - 1.0f) * c.ratioFactor + 1.0f)
+                                              : c.wetGain;
+
+        if (fullPath)
         {
-            CompressorLanes::scaleSamples (chunkLeft + frame, numFrames, factors);
-            CompressorLanes::scaleSamples (chunkRight + frame, numFrames, factors);
-        });
+            g = g < 0.0f ? 0.0f : g;
+            g = g * peakHold > ceiling ? ceiling / peakHold : g;
+
+            gateEnvelope = envelope > c.gateLevel ? (gateEnvelope + c.gateAttackCoeff) - gateEnvelope * c.gateAttackCoeff
+                                                  : gateEnvelope * c.gateDecayCoeff;
+        }
+
+        const float factor = fullPath ? g * gateEnvelope + c.dryGain : g + c.dryGain;
+        left[k] = left[k] * factor;
+        right[k] = right[k] * factor;
+        sum = sum + g;
     }
 
-    lanes.finish (numSamples);
+    publishMeanGain (sum, numSamples);
+    flushStates();
+}
+
+CompressorBlockStart dynamicsBlock2::beginBlock() noexcept
+{
+    refreshCoefficientsIfChanged();
+    return { active, { envelope, peakHold, gateEnvelope } };
+}
+
+void dynamicsBlock2::endBlock (const CompressorStates& statesAfter, float sumOfGains, int numSamples) noexcept
+{
+    envelope = statesAfter.envelope;
+    peakHold = statesAfter.peakHold;
+    gateEnvelope = statesAfter.gateEnvelope;
+    publishMeanGain (sumOfGains, numSamples);
+    flushStates();
 }
 
 void dynamicsBlock2::publishMeanGain (float sumOfGains, int numSamples) noexcept
 {
+    // The mean of no gains is undefined: an empty block keeps the last value.
     if (numSamples > 0)
     {
         const float mean = sumOfGains / (float) numSamples;

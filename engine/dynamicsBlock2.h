@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CompressorValues.h"
 #include "PublishedValue.h"
 
 #include <atomic>
@@ -33,12 +34,7 @@ public:
         mixSetting = 9
     };
 
-    struct Coefficients
-    {
-        float thresholdLevel, ratioFactor, wetGain, attackCoeff, releaseCoeff;
-        float ceilingLevel, gateLevel, gateAttackCoeff, gateDecayCoeff, dryGain;
-        int mode; // 0 basic path, 1 full path (ceiling, gate, clamped gain)
-    };
+    using Coefficients = CompressorCoefficients;
 
     explicit dynamicsBlock2 (double sampleRate) noexcept;
 
@@ -48,8 +44,18 @@ public:
     /** Stores one setting (indices outside 0..9 store nothing) and derives anew. */
     void setMyParameter (int index, float value) noexcept;
 
-    /** Processes both arrays in place, advances the states and sets meanGain. */
+    /** Processes both arrays in place, one sample after the other, advances
+        the states and sets meanGain. */
     void processBlock (float* left, float* right, int numSamples) noexcept;
+
+    /** For a pass that runs this block's sample loop itself, as the processor's
+        signal path does for both of its blocks at once. beginBlock() gives the
+        coefficient set in force (derived anew if the settings changed since
+        the last block) and the states; endBlock() takes the states after the
+        last sample back and, from the sum of the gains applied, sets meanGain
+        and flushes the states as processBlock does. Audio thread only. */
+    CompressorBlockStart beginBlock() noexcept;
+    void endBlock (const CompressorStates& statesAfter, float sumOfGains, int numSamples) noexcept;
 
     float getSetting (int index) const noexcept { return settings[index].load (std::memory_order_relaxed); }
     double getSampleRate() const noexcept { return sampleRate.load (std::memory_order_relaxed); }
@@ -65,14 +71,12 @@ public:
     /** Mean gain applied over the last block, for the gain-reduction meters. */
     PublishedValue<float> meanGain;
 
-    // Envelope states; touched only by processBlock.
+    // Envelope states; touched only by the audio thread's block processing.
     float envelope = 0.0f;
     float peakHold = 0.0f;
     float gateEnvelope = 0.0f;
 
 private:
-    friend class CompressorLanes;
-
     void announceChange() noexcept;
     void refreshCoefficientsIfChanged() noexcept;
     void publishMeanGain (float sumOfGains, int numSamples) noexcept;

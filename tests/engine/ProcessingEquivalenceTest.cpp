@@ -1,20 +1,26 @@
-// Differential tests: the engine's block-wise processing against plain
-// sample-by-sample reference loops of the same algorithms, kept here in the
-// test. Outputs, states, meanGain and the published meter values must agree
-// bit for bit, over random blocks of every length, random settings and
-// awkward inputs (silence, values in the denormal range, huge values). The
-// references run in the thread's default IEEE mode, subnormals and all.
+// Differential tests: the engine's fast processing against plain
+// sample-by-sample loops of the same algorithms. The compressor's fast pass
+// (CompressorLanes, two blocks side by side) is checked against the blocks'
+// own sample loop, dynamicsBlock2::processBlock; the processor's signal path
+// against a reference path kept here in the test, which runs that same loop.
+// Outputs, states, meanGain and the published meter values must agree bit for
+// bit, over random blocks of every length, random settings and awkward inputs
+// (silence, values in the denormal range, huge values). The references run in
+// the thread's default IEEE mode, subnormals and all.
 
 #include <gtest/gtest.h>
 
 #include "ButterworthLowPass.h"
+#include "CompressorLanes.h"
 #include "EngineTestAccess.h"
 #include "OmbrelaneAudioProcessor.h"
 #include "dynamicsBlock2.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <random>
@@ -54,73 +60,38 @@ namespace
     }
 
     //==============================================================================
-    /** The compressor block's algorithm, one sample after the other. */
-    struct ReferenceCompressor
+    /** The fast pass over one stereo block, as the processor's signal path runs
+        it: the applied block's factors go into the samples, the measured block
+        only advances its states and meanGain. */
+    void runFastPass (dynamicsBlock2& applied, dynamicsBlock2& measured, float* left, float* right, int numSamples)
     {
-        float envelope = 0.0f, peakHold = 0.0f, gateEnvelope = 0.0f, meanGain = 0.0f;
+        CompressorLanes lanes (applied.beginBlock(), measured.beginBlock());
 
-        void process (const dynamicsBlock2::Coefficients& c, float* left, float* right, int numSamples)
+        for (int start = 0; start < numSamples; start += CompressorLanes::chunkSize)
         {
-            const float fall = 1.0f - c.releaseCoeff;
-            const float ceiling = c.ceilingLevel == 0.0f ? 1000.0f : c.ceilingLevel;
-            const bool full = c.mode != 0;
-            float sum = 0.0f;
+            const int count = std::min (CompressorLanes::chunkSize, numSamples - start);
+            float* chunkLeft = left + start;
+            float* chunkRight = right + start;
 
-            for (int k = 0; k < numSamples; ++k)
+            for (int k = 0; k < count; ++k)
+                lanes.track (k, CompressorLanes::linkedLevel (chunkLeft[k], chunkRight[k]));
+
+            lanes.applyGains (count, [chunkLeft, chunkRight] (int frame, int numFrames, Floats4 factors)
             {
-                const float l = std::abs (left[k]);
-                const float r = std::abs (right[k]);
-                const float level = l < r ? r : l;
+                float factor[4];
+                factors.store (factor);
 
-                if (level > envelope)
-                    envelope = (level - envelope) * c.attackCoeff + envelope;
-                else
-                    envelope = envelope * fall;
-
-                if (full)
+                for (int i = 0; i < numFrames; ++i)
                 {
-                    if (level > envelope)
-                        peakHold = level;
-                    else
-                        peakHold = peakHold * fall;
+                    chunkLeft[frame + i] = chunkLeft[frame + i] * factor[i];
+                    chunkRight[frame + i] = chunkRight[frame + i] * factor[i];
                 }
-
-                float g = c.wetGain;
-
-                if (envelope > c.thresholdLevel)
-                    g = c.wetGain / ((envelope / c.thresholdLevel - 1.0f) * c.ratioFactor + 1.0f);
-
-                float factor = g + c.dryGain;
-
-                if (full)
-                {
-                    if (g < 0.0f)
-                        g = 0.0f;
-
-                    if (g * peakHold > ceiling)
-                        g = ceiling / peakHold;
-
-                    if (envelope > c.gateLevel)
-                        gateEnvelope = (gateEnvelope + c.gateAttackCoeff) - gateEnvelope * c.gateAttackCoeff;
-                    else
-                        gateEnvelope = gateEnvelope * c.gateDecayCoeff;
-
-                    factor = g * gateEnvelope + c.dryGain;
-                }
-
-                left[k] = left[k] * factor;
-                right[k] = right[k] * factor;
-                sum = sum + g;
-            }
-
-            if (numSamples > 0 && std::isfinite (sum / (float) numSamples))
-                meanGain = sum / (float) numSamples;
-
-            for (float* state : { &envelope, &peakHold, &gateEnvelope })
-                if (! std::isfinite (*state) || (double) *state < 1e-10)
-                    *state = 0.0f;
+            });
         }
-    };
+
+        applied.endBlock (lanes.appliedStates(), lanes.appliedSumOfGains(), numSamples);
+        measured.endBlock (lanes.measuredStates(), lanes.measuredSumOfGains(), numSamples);
+    }
 
     /** The low-pass's two direct-form I sections, one sample after the other.
         After each block it sets subnormal history values to 0, as the engine
@@ -176,10 +147,18 @@ namespace
         filtering, both compressors on their own buffers and the mix loop. */
     struct ReferenceSignalPath
     {
-        ReferenceCompressor compressor, meterCompressor;
+        // The blocks' own sample loop, run with the engine's blocks' settings.
+        dynamicsBlock2 compressor { 44100.0 }, meterCompressor { 44100.0 };
         ReferenceLowPass lowPass[2];
         float inputLevelLeft = 0, inputLevelRight = 0, rmsSumLeft = 0, rmsSumRight = 0;
         int rmsBlockCount = 0;
+
+        /** The same ten settings as the engine's block: the rate changes no coefficient. */
+        static void takeSettings (dynamicsBlock2& block, const dynamicsBlock2& from)
+        {
+            for (int i = 0; i < dynamicsBlock2::numSettings; ++i)
+                block.setMyParameter (i, from.getSetting (i));
+        }
 
         void resetMetering()
         {
@@ -222,8 +201,10 @@ namespace
             for (int ch = 0; ch < 2; ++ch)
                 lowPass[ch].process (design, low.getWritePointer (ch), n);
 
-            compressor.process (p.compressor->getCoefficients(), buffer.getWritePointer (0), buffer.getWritePointer (1), n);
-            meterCompressor.process (p.meterCompressor->getCoefficients(), meterCopy.getWritePointer (0), meterCopy.getWritePointer (1), n);
+            takeSettings (compressor, *p.compressor);
+            takeSettings (meterCompressor, *p.meterCompressor);
+            compressor.processBlock (buffer.getWritePointer (0), buffer.getWritePointer (1), n);
+            meterCompressor.processBlock (meterCopy.getWritePointer (0), meterCopy.getWritePointer (1), n);
 
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < n; ++i)
@@ -328,12 +309,20 @@ namespace
             block.setMyParameter (index, value);
     }
 
+    /** The partner of a settings case in the fast pass's other lanes: the next case of the table. */
+    const SettingsCase& partnerOf (const SettingsCase& c)
+    {
+        return settingsCases[(size_t) (&c - settingsCases + 1) % std::size (settingsCases)];
+    }
+
     /** Changes one setting at random, as the editor or a test would between blocks. */
-    void changeOneSetting (dynamicsBlock2& block, SignalMaker& maker)
+    void changeOneSetting (std::initializer_list<dynamicsBlock2*> blocks, SignalMaker& maker)
     {
         const int index = (int) (maker.random() % dynamicsBlock2::numSettings);
         const float value = (maker.random() % 8) == 0 ? maker.uniform (-0.5f, 1.5f) : maker.uniform (0.0f, 1.0f);
-        block.setMyParameter (index, value);
+
+        for (auto* block : blocks)
+            block->setMyParameter (index, value);
     }
 
     std::string describe (const SettingsCase& c, int blockIndex, int length)
@@ -343,12 +332,12 @@ namespace
         return s.str();
     }
 
-    void expectSameStates (const ReferenceCompressor& expected, const dynamicsBlock2& actual, const std::string& where)
+    void expectSameStates (const dynamicsBlock2& expected, const dynamicsBlock2& actual, const std::string& where)
     {
         EXPECT_TRUE (sameValue (expected.envelope, actual.envelope)) << where << ": envelope " << expected.envelope << " vs " << actual.envelope;
         EXPECT_TRUE (sameValue (expected.peakHold, actual.peakHold)) << where << ": peakHold " << expected.peakHold << " vs " << actual.peakHold;
         EXPECT_TRUE (sameValue (expected.gateEnvelope, actual.gateEnvelope)) << where << ": gateEnvelope " << expected.gateEnvelope << " vs " << actual.gateEnvelope;
-        EXPECT_TRUE (sameValue (expected.meanGain, actual.meanGain.read())) << where << ": meanGain " << expected.meanGain << " vs " << actual.meanGain.read();
+        EXPECT_TRUE (sameValue (expected.meanGain.read(), actual.meanGain.read())) << where << ": meanGain " << expected.meanGain.read() << " vs " << actual.meanGain.read();
     }
 
     /** True when all samples agree; otherwise reports the first difference. */
@@ -368,31 +357,39 @@ namespace
     }
 
     //==============================================================================
+    /** The fast pass (applied block on `settings`, measured block on its
+        partner's) against each block's own sample loop on the same input. */
     void runCompressorCase (const SettingsCase& settings, int numBlocks, bool denormalsFlushed, Signal onlySignal, bool randomSignals)
     {
         const std::unique_ptr<juce::ScopedNoDenormals> flushing (denormalsFlushed ? new juce::ScopedNoDenormals() : nullptr);
+        const SettingsCase& partner = partnerOf (settings);
         SignalMaker maker;
-        dynamicsBlock2 block (44100.0);
-        ReferenceCompressor reference;
+        dynamicsBlock2 block (44100.0), sampleLoop (44100.0);
+        dynamicsBlock2 measuredBlock (44100.0), measuredSampleLoop (44100.0);
         applySettings (block, settings);
+        applySettings (sampleLoop, settings);
+        applySettings (measuredBlock, partner);
+        applySettings (measuredSampleLoop, partner);
 
         for (int b = 0; b < numBlocks; ++b)
         {
             if (b % 7 == 6)
-                changeOneSetting (block, maker);
+                changeOneSetting ({ &block, &sampleLoop, &measuredBlock, &measuredSampleLoop }, maker);
 
             const int length = maker.blockLength();
             const Buffer input = maker.block (length, randomSignals ? maker.anyFiniteSignal() : onlySignal);
-            Buffer expected (input), actual (input);
+            Buffer expected (input), actual (input), measuredCopy (input);
             const auto where = describe (settings, b, length);
 
-            reference.process (block.getCoefficients(), expected.getWritePointer (0), expected.getWritePointer (1), length);
-            block.processBlock (actual.getWritePointer (0), actual.getWritePointer (1), length);
+            sampleLoop.processBlock (expected.getWritePointer (0), expected.getWritePointer (1), length);
+            measuredSampleLoop.processBlock (measuredCopy.getWritePointer (0), measuredCopy.getWritePointer (1), length);
+            runFastPass (block, measuredBlock, actual.getWritePointer (0), actual.getWritePointer (1), length);
 
             if (! expectSameSamples (expected, actual, where))
                 return;
 
-            expectSameStates (reference, block, where);
+            expectSameStates (sampleLoop, block, where);
+            expectSameStates (measuredSampleLoop, measuredBlock, where + ", measured block on " + partner.name);
 
             if (testing::Test::HasFailure())
                 return;
