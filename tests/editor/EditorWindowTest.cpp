@@ -4,6 +4,7 @@
 #include "OmbrelaneResources.h"
 #include "ValueTexts.h"
 #include "../controls/SyntheticMouse.h"
+#include "ChangeCounter.h"
 
 #include <array>
 #include <cmath>
@@ -63,6 +64,20 @@ namespace
 
         return -1;
     }
+
+    // juce::ChangeBroadcaster keeps its listener list to itself. An explicit
+    // instantiation may name a private member, which lets a test ask the list
+    // whether it still holds a listener.
+    using ChangeListenerList = juce::ListenerList<juce::ChangeListener>;
+
+    template <ChangeListenerList juce::ChangeBroadcaster::* list>
+    struct ChangeListenersAccess
+    {
+        friend const ChangeListenerList& changeListenersOf (const juce::ChangeBroadcaster& broadcaster) { return broadcaster.*list; }
+    };
+
+    template struct ChangeListenersAccess<&juce::ChangeBroadcaster::changeListeners>;
+    const ChangeListenerList& changeListenersOf (const juce::ChangeBroadcaster& broadcaster);
 
     /** Records what the processor reports to the host (parameter changes). */
     struct HostReports : juce::AudioProcessorListener
@@ -153,10 +168,10 @@ namespace
             dial->dispatchPendingMessages();
         }
 
-        /** The user clicks the switch: a click flips the toggle state, then the listeners hear it. */
+        /** The user clicks the switch: the button gets a press and a release and does the rest. */
         void click()
         {
-            editor->onOffButton->setToggleState (! editor->onOffButton->getToggleState(), juce::sendNotificationSync);
+            syntheticmouse::click (*editor->onOffButton);
         }
 
         template <typename LabelPointer>
@@ -553,11 +568,20 @@ TEST_F (EditorFixture, ContentScaleThatIsNotFiniteOrNotPositiveIsIgnored)
 
 TEST_F (EditorFixture, ClosingWithAPendingChangeDeliversNothing)
 {
-    processor.setParameter (1, 0.3f); // posts a change message to the editor
-    processor.editorBeingDeleted (editor.get());
-    editor.reset();
-    processor.dispatchPendingMessages();
-    SUCCEED();
+    ChangeCounter beside (processor);
+    juce::ChangeListener* const closedEditor = editor.get();
+    ASSERT_TRUE (changeListenersOf (processor).contains (closedEditor));
+
+    processor.setParameter (1, 0.3f); // posts a change message to the editor and the listener beside it
+    close();
+
+    const bool stillListening = changeListenersOf (processor).contains (closedEditor);
+    EXPECT_FALSE (stillListening) << "the closed editor is still among the processor's listeners";
+
+    if (stillListening)
+        processor.removeChangeListener (closedEditor); // so that the delivery below does not call freed memory
+
+    EXPECT_EQ (beside.count(), 1) << "the pending message is delivered to the listeners that remain";
 }
 
 TEST (EditorSnapshot, ShowsTheBackgroundWhereNoControlLies)
