@@ -43,6 +43,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1033,9 +1034,52 @@ private:
         checkEditorStillWorks ("effSetChunk with \"nan\" live values");
     }
 
+    /** A picture of the plug-in's art, as 8-bit RGBA read through ImageMagick. */
+    struct Picture
+    {
+        int width = 0, height = 0;
+        std::vector<unsigned char> rgba;
+
+        bool valid() const { return width > 0 && rgba.size() == 4u * static_cast<std::size_t> (width) * static_cast<std::size_t> (height); }
+        const unsigned char* at (int x, int y) const { return rgba.data() + 4 * (static_cast<std::size_t> (y) * static_cast<std::size_t> (width) + static_cast<std::size_t> (x)); }
+        unsigned long rgb (int x, int y) const { const auto* p = at (x, y); return (static_cast<unsigned long> (p[0]) << 16) | (static_cast<unsigned long> (p[1]) << 8) | p[2]; }
+        int alpha (int x, int y) const { return at (x, y)[3]; }
+    };
+
+    Picture loadPicture (const std::string& file, int width, int height)
+    {
+        Picture picture;
+        const auto raw = shotFolder_ + "/" + file + ".rgba";
+        allowTallPictures();
+
+        if (! runProgram ({ "/usr/bin/convert", std::string (OMBRELANE_ART_FOLDER) + "/" + file, "-depth", "8", "rgba:" + raw }))
+            return picture;
+
+        std::ifstream in (raw, std::ios::binary);
+        picture.rgba.assign (std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>());
+        std::remove (raw.c_str());
+        picture.width = width;
+        picture.height = height;
+
+        if (! picture.valid())
+        {
+            picture.width = picture.height = 0;
+            check (false, "the picture " + file + " reads as " + std::to_string (width) + " x " + std::to_string (height));
+        }
+
+        return picture;
+    }
+
     void setParameterFromHost (int index, float value)
     {
         const auto what = "the host sets parameter " + std::to_string (index) + " to " + numberText (value);
+
+        // A dial shows 0.5 first, so that a move to either end shows.
+        if (index <= releaseIndex)
+        {
+            host_->setParameter (index, 0.5f);
+            service (std::chrono::milliseconds (300));
+        }
 
         {
             const ArmedWatchdog armed (watchdog_.get(), "setParameter: " + what);
@@ -1043,6 +1087,105 @@ private:
         }
 
         checkEditorStillWorks (what);
+
+        if (index <= releaseIndex)
+            checkDialShowsValue (index, value, what);
+    }
+
+    /** A dial shows 1 (its last frame) for +inf and 0 (its first) for -inf, as the
+        slider's range clamps them, and keeps showing 0.5 (its frame 50) for NaN. */
+    void checkDialShowsValue (int index, float value, const std::string& what)
+    {
+        struct Dial { Box box; const char* strip; int frameSize; };
+        const Dial dials[] = {      // parameters 0 to 4
+            { ratioDial,              "rotdial.png",  142 },
+            { thresholdDial,          "rotdial.png",  142 },
+            { { 480, 312, 142, 142 }, "rotdial.png",  142 },
+            { attackDial,             "vertdial.png", 189 },
+            { releaseDial,            "vertdial.png", 189 },
+        };
+
+        constexpr int stripFrames = 101;
+        const auto& dial = dials[index];
+        const int frame = std::isnan (value) ? 50 : (value > 0.0f ? stripFrames - 1 : 0);
+        const auto strip = loadPicture (dial.strip, dial.box.w, dial.frameSize * stripFrames);
+        const auto background = loadPicture ("back.png", editorWidth, editorHeight);
+
+        int differing = -1, compared = 0;
+
+        for (const auto deadline = Clock::now() + std::chrono::seconds (5); strip.valid() && background.valid();)
+        {
+            const auto shot = grabEditor ("dial");
+            const auto differences = differencesFromFrame (shot, dial.box, strip, frame * dial.frameSize, background);
+            differing = differences.first;
+            compared = differences.second;
+
+            if (differing == 0 || Clock::now() > deadline)
+                break;
+
+            service (std::chrono::milliseconds (100));
+        }
+
+        check (differing == 0 && compared > 0,
+               "the dial of parameter " + std::to_string (index) + " shows frame " + std::to_string (frame) + " of its strip after "
+                   + what + " (" + std::to_string (differing) + " of " + std::to_string (compared) + " pixels differ)");
+    }
+
+    /** Compares a dial on screen with one frame of its strip: where the frame is
+        opaque the screen shows it, where it is clear the background shows.
+        Half-transparent pixels, and the value texts that overlap some dials,
+        are left out. Returns the differing and the compared pixels. */
+    static std::pair<int, int> differencesFromFrame (const Shot& shot, Box dial, const Picture& strip, int frameTop,
+                                                     const Picture& background)
+    {
+        const Box valueTexts[] = { { 151, 454, 40, 24 }, { 336, 454, 40, 24 }, { 527, 454, 40, 24 },
+                                   { 264, 307, 40, 24 }, { 408, 307, 40, 24 } };
+        const auto inValueText = [&] (int x, int y)
+        {
+            for (const auto& t : valueTexts)
+                if (x >= t.x && x < t.x + t.w && y >= t.y && y < t.y + t.h)
+                    return true;
+
+            return false;
+        };
+
+        if (! shot.valid())
+            return { -1, 0 };
+
+        int differing = 0, compared = 0;
+
+        for (int y = 0; y < dial.h; ++y)
+        {
+            for (int x = 0; x < dial.w; ++x)
+            {
+                const int sx = dial.x + x, sy = dial.y + y;
+                const int alpha = strip.alpha (x, frameTop + y);
+
+                if ((alpha != 0 && alpha != 255) || inValueText (sx, sy))
+                    continue;
+
+                const auto expected = alpha == 255 ? strip.rgb (x, frameTop + y) : background.rgb (sx, sy);
+                differing += shot.pixel (sx, sy) != expected ? 1 : 0;
+                ++compared;
+            }
+        }
+
+        return { differing, compared };
+    }
+
+    /** ImageMagick's policy refuses pictures taller than 16000 pixels, and the
+        vertical dial's strip is 19089 tall. A policy of our own, found first
+        through MAGICK_CONFIGURE_PATH, raises the limit for the programs that
+        this process runs. */
+    void allowTallPictures()
+    {
+        const auto folder = shotFolder_ + "/imagemagick-policy";
+
+        mkdir (folder.c_str(), 0755);
+        std::ofstream (folder + "/policy.xml") << "<policymap>\n"
+                                                   "  <policy domain=\"resource\" name=\"height\" value=\"64KP\"/>\n"
+                                                   "</policymap>\n";
+        setenv ("MAGICK_CONFIGURE_PATH", folder.c_str(), 1);
     }
 
     void sendContentScale (float scale)

@@ -65,6 +65,16 @@ namespace
         return -1;
     }
 
+    /** Whether a dial shows the given frame of its film strip (the editor's 142-pixel
+        dials show the round knob's strip, the 189-pixel ones the vertical one). */
+    bool dialShowsFrame (rotaryDial& dial, int frame)
+    {
+        const auto strip = dial.frameSize == 142 ? decoded (ombrelaneresource::rotdial, ombrelaneresource::rotdialSize)
+                                                 : decoded (ombrelaneresource::vertdial, ombrelaneresource::vertdialSize);
+        const auto shown = snapshotOf (dial);
+        return samePixels (shown, strip.getClippedImage ({ 0, frame * dial.frameSize, shown.getWidth(), shown.getHeight() }));
+    }
+
     // juce::ChangeBroadcaster keeps its listener list to itself. An explicit
     // instantiation may name a private member, which lets a test ask the list
     // whether it still holds a listener.
@@ -477,7 +487,7 @@ TEST_F (EditorFixture, ClicksReportOneAndZero)
     EXPECT_EQ (processor.getParameter (5), 0.0f);
 }
 
-TEST_F (EditorFixture, ValuesThatAreNotFiniteMoveNoDialAndShowTheirTexts)
+TEST_F (EditorFixture, ValuesThatAreNotFiniteShowTheirTextsAndOnlyInfinitiesMoveTheDial)
 {
     using TextOf = juce::String (*) (float);
     const TextOf textOf[] = { ValueTexts::ratio, ValueTexts::threshold, ValueTexts::makeUpGain,
@@ -512,10 +522,17 @@ TEST_F (EditorFixture, ValuesThatAreNotFiniteMoveNoDialAndShowTheirTexts)
 
             EXPECT_TRUE (messageLoopSettles()) << "the idle call must return";
 
+            // The slider's range clamps an infinity to its end; NaN leaves the dial where it was.
             for (int p = 0; p < 5; ++p)
             {
-                EXPECT_EQ (dial (p)->slider->getValue(), dialValues[p]) << "dial " << p;
+                const double expected = p != parameter || std::isnan (bad) ? dialValues[p] : (bad > 0.0f ? 1.0 : 0.0);
+                EXPECT_EQ (dial (p)->slider->getValue(), expected) << "dial " << p;
                 EXPECT_EQ (text (valueLabel (p)), p == parameter ? textOf[p] (bad) : texts[p]) << "text " << p;
+            }
+
+            if (parameter < 5 && ! std::isnan (bad))
+            {
+                EXPECT_TRUE (dialShowsFrame (*dial (parameter), bad > 0.0f ? 100 : 0));
             }
 
             if (parameter == 5)
@@ -529,13 +546,22 @@ TEST_F (EditorFixture, ValuesThatAreNotFiniteMoveNoDialAndShowTheirTexts)
     }
 }
 
-TEST_F (EditorFixture, EditorOpenedOverValuesThatAreNotFiniteGivesNoDialSuchAValue)
+TEST_F (EditorFixture, EditorOpenedOverValuesThatAreNotFiniteShowsInfinitiesAtTheEndsAndIgnoresNaN)
 {
     close();
 
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, double> cases[] = {   // the parameter's value, the dial's
+        { nan, 0.5 },                            // a new dial's own value stays
+        { inf, 1.0 },
+        { -inf, 0.0 },
+        { nan, 0.5 },
+        { inf, 1.0 },
+    };
+
     for (int parameter = 0; parameter < 5; ++parameter)
-        processor.setParameter (parameter, parameter % 2 == 0 ? std::numeric_limits<float>::quiet_NaN()
-                                                               : std::numeric_limits<float>::infinity());
+        processor.setParameter (parameter, cases[parameter].first);
 
     reopen();
 
@@ -544,6 +570,13 @@ TEST_F (EditorFixture, EditorOpenedOverValuesThatAreNotFiniteGivesNoDialSuchAVal
         ASSERT_TRUE (std::isfinite (dial (p)->slider->getValue())) << "dial " << p;
 
     EXPECT_TRUE (messageLoopSettles()) << "the idle call must return";
+
+    for (int p = 0; p < 5; ++p)
+        EXPECT_EQ (dial (p)->slider->getValue(), cases[p].second) << "dial " << p;
+
+    EXPECT_TRUE (dialShowsFrame (*dial (1), 100));
+    EXPECT_TRUE (dialShowsFrame (*dial (2), 0));
+    EXPECT_TRUE (dialShowsFrame (*dial (4), 100));
 }
 
 TEST_F (EditorFixture, ContentScaleThatIsNotFiniteOrNotPositiveIsIgnored)
