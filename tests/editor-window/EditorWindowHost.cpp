@@ -294,13 +294,9 @@ public:
                 cases.push_back ({ "parameter-" + std::to_string (index) + "-" + name,
                                    [index = index, value = value] (EditorWindowTest& t) { t.setParameterFromHost (index, value); } });
 
-        const std::pair<const char*, float> badScales[] = { { "nan", std::numeric_limits<float>::quiet_NaN() },
-                                                            { "0", 0.0f },
-                                                            { "minus-1", -1.0f } };
-
-        for (const auto& [name, scale] : badScales)
-            cases.push_back ({ std::string ("content-scale-") + name,
-                               [scale = scale] (EditorWindowTest& t) { t.sendContentScale (scale); } });
+        for (const auto& [name, scales] : contentScaleSequences())
+            cases.push_back ({ "content-scale-" + name,
+                               [scales = scales] (EditorWindowTest& t) { t.sendContentScales (scales); } });
 
         for (int run = 1; run <= closeRuns; ++run)
             cases.push_back ({ "close-with-editor-open-" + std::to_string (run),
@@ -1188,18 +1184,80 @@ private:
         setenv ("MAGICK_CONFIGURE_PATH", folder.c_str(), 1);
     }
 
-    void sendContentScale (float scale)
+    /** Content scales that no screen uses, alone and followed by a real one. */
+    static std::vector<std::pair<std::string, std::vector<float>>> contentScaleSequences()
     {
-        // JUCE's wrapper takes a content scale from effVendorSpecific with
-        // index 'PreS', value 'AeCs' and the scale in opt.
-        const auto what = "a content scale of " + numberText (scale);
+        std::vector<float> cycles;
 
+        for (int cycle = 0; cycle < 10; ++cycle)
+            cycles.insert (cycles.end(), { 1.25f, 1.75f, 1.0f });
+
+        return { { "nan", { std::numeric_limits<float>::quiet_NaN() } },
+                 { "0", { 0.0f } },
+                 { "minus-1", { -1.0f } },
+                 { "1e9", { 1.0e9f } },
+                 { "1e30", { 1.0e30f } },
+                 { "1e7-then-1", { 1.0e7f, 1.0f } },
+                 { "1e-30-then-1", { 1.0e-30f, 1.0f } },
+                 { "ten-cycles-then-1", cycles } };
+    }
+
+    void sendContentScales (const std::vector<float>& scales)
+    {
+        std::string what = scales.size() == 1 ? "a content scale of " : "content scales ";
+
+        for (std::size_t i = 0; i < scales.size(); ++i)
         {
-            const ArmedWatchdog armed (watchdog_.get(), "effVendorSpecific with " + what);
-            host_->dispatch (vst::effVendorSpecific, fourCharCode ("PreS"), fourCharCode ("AeCs"), nullptr, scale);
+            // JUCE's wrapper takes a content scale from effVendorSpecific with
+            // index 'PreS', value 'AeCs' and the scale in opt.
+            const auto scale = numberText (scales[i]);
+
+            if (i < 3 || i + 1 == scales.size())
+                what += (i == 0 ? "" : (i < 3 ? ", " : " ... ")) + scale;
+
+            {
+                const ArmedWatchdog armed (watchdog_.get(), "effVendorSpecific with a content scale of " + scale);
+                host_->dispatch (vst::effVendorSpecific, fourCharCode ("PreS"), fourCharCode ("AeCs"), nullptr, scales[i]);
+            }
+
+            idleContext_ = "after a content scale of " + scale;
+            service (std::chrono::milliseconds (200));
         }
 
+        if (scales.size() > 4)
+            what += " (" + std::to_string (scales.size()) + " scales)";
+
         checkEditorStillWorks (what);
+        checkEditorAtItsOwnSize (what);
+    }
+
+    /** At scale 1 the editor measures 720 x 582 and shows the background picture
+        along the window's edges, where no control lies (a window grown by a
+        rounding shows a black strip there, or cuts the picture off). */
+    void checkEditorAtItsOwnSize (const std::string& what)
+    {
+        vst::ERect* rect = nullptr;
+        host_->dispatch (vst::effEditGetRect, 0, 0, &rect);
+        const bool rectOk = rect != nullptr && rect->left == 0 && rect->top == 0
+                         && rect->right == editorWidth && rect->bottom == editorHeight;
+        check (rectOk, "effEditGetRect gives 0, 0, 720 x 582 after " + what
+                           + (rect != nullptr ? " (got " + std::to_string (rect->right - rect->left) + " x "
+                                                    + std::to_string (rect->bottom - rect->top) + ")"
+                                              : std::string (" (got none)")));
+
+        const auto background = loadPicture ("back.png", editorWidth, editorHeight);
+        const Box edges[] = { { 0, 0, editorWidth, 5 }, { 0, editorHeight - 5, editorWidth, 5 },
+                              { 0, 0, 5, editorHeight }, { editorWidth - 5, 0, 5, editorHeight } };
+        const auto shot = grabEditor ("scaled");
+        int differing = shot.valid() && background.valid() ? 0 : -1;
+
+        for (const auto& box : edges)
+            for (int y = box.y; differing >= 0 && y < box.y + box.h; ++y)
+                for (int x = box.x; x < box.x + box.w; ++x)
+                    differing += shot.pixel (x, y) != background.rgb (x, y) ? 1 : 0;
+
+        check (differing == 0, "the window's 5-pixel edges show the background picture after " + what + " ("
+                                   + std::to_string (differing) + " pixels differ)");
     }
 
     /** Hosts closing a project call effClose with the editor still open. */

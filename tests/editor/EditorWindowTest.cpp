@@ -15,6 +15,9 @@
 
 namespace juce
 {
+    template <typename ValueType>
+    void PrintTo (const Rectangle<ValueType>& r, std::ostream* out) { *out << r.toString(); }
+
     // JUCE's own message-loop step (juce_events, Linux): dispatches pending
     // messages, or returns false at once when there are none. A host's idle
     // call runs it until it returns false.
@@ -88,6 +91,44 @@ namespace
 
     template struct ChangeListenersAccess<&juce::ChangeBroadcaster::changeListeners>;
     const ChangeListenerList& changeListenersOf (const juce::ChangeBroadcaster& broadcaster);
+
+    /** Holds the editor as JUCE's VST wrapper does when a host sends content
+        scales: it keeps the editor's last bounds in its own (the host window's)
+        pixels; for a new scale it maps them into the editor's coordinates at the
+        old scale, sets the new scale, gives the editor those bounds, and takes
+        the size that contains the editor. Each mapping rounds outwards. */
+    class ScalingWindow : public juce::Component
+    {
+    public:
+        explicit ScalingWindow (juce::AudioProcessorEditor& e) : editor (e)
+        {
+            addAndMakeVisible (editor);
+            lastBounds = sizeToContainEditor();
+            setSize (lastBounds.getWidth(), lastBounds.getHeight());
+        }
+
+        ~ScalingWindow() override { removeChildComponent (&editor); }
+
+        void setContentScale (float newScale)
+        {
+            if (juce::approximatelyEqual (newScale, scale))
+                return;
+
+            scale = newScale;
+            const auto previous = editor.getLocalArea (this, lastBounds);
+            editor.setScaleFactor (scale);
+            editor.setBounds (previous.withPosition (0, 0));
+            lastBounds = sizeToContainEditor();
+            setSize (lastBounds.getWidth(), lastBounds.getHeight());
+        }
+
+        juce::Rectangle<int> sizeToContainEditor() const { return getLocalArea (&editor, editor.getLocalBounds()); }
+
+    private:
+        juce::AudioProcessorEditor& editor;
+        juce::Rectangle<int> lastBounds;
+        float scale = 1.0f;
+    };
 
     /** Records what the processor reports to the host (parameter changes). */
     struct HostReports : juce::AudioProcessorListener
@@ -579,10 +620,12 @@ TEST_F (EditorFixture, EditorOpenedOverValuesThatAreNotFiniteShowsInfinitiesAtTh
     EXPECT_TRUE (dialShowsFrame (*dial (4), 100));
 }
 
-TEST_F (EditorFixture, ContentScaleThatIsNotFiniteOrNotPositiveIsIgnored)
+TEST_F (EditorFixture, ContentScaleOutsideWhatScreensUseIsIgnored)
 {
-    for (float scale : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                         0.0f, -1.0f })
+    const float inf = std::numeric_limits<float>::infinity();
+
+    for (float scale : { std::numeric_limits<float>::quiet_NaN(), inf, -inf, 0.0f, -1.0f,
+                         1.0e-30f, 0.49f, 4.01f, 1.0e7f, 1.0e9f, 1.0e30f })
     {
         SCOPED_TRACE (scale);
         editor->setScaleFactor (scale);
@@ -591,12 +634,61 @@ TEST_F (EditorFixture, ContentScaleThatIsNotFiniteOrNotPositiveIsIgnored)
         EXPECT_EQ (editor->getBoundsInParent(), juce::Rectangle<int> (0, 0, 720, 582));
     }
 
-    editor->setScaleFactor (1.5f);
-    EXPECT_EQ (editor->getTransform(), juce::AffineTransform::scale (1.5f));
+    for (float scale : { 0.5f, 4.0f, 1.5f })
+    {
+        SCOPED_TRACE (scale);
+        editor->setScaleFactor (scale);
+        EXPECT_EQ (editor->getTransform(), juce::AffineTransform::scale (scale));
+    }
+
     EXPECT_EQ (editor->getBoundsInParent(), juce::Rectangle<int> (0, 0, 1080, 873));
 
     editor->setScaleFactor (std::numeric_limits<float>::quiet_NaN());
+    editor->setScaleFactor (1.0e9f);
     EXPECT_EQ (editor->getTransform(), juce::AffineTransform::scale (1.5f)) << "the last good scale stays";
+}
+
+TEST_F (EditorFixture, AnySequenceOfContentScalesEndsAtItsOwnSizeAtScaleOne)
+{
+    std::vector<float> cycles;
+    for (int cycle = 0; cycle < 10; ++cycle)
+        cycles.insert (cycles.end(), { 1.25f, 1.75f, 1.0f });
+
+    const std::vector<float> sequences[] = {
+        { 1.0e9f }, { 1.0e30f }, { 1.0e7f }, { 1.0e-30f }, cycles, { 0.5f, 4.0f, 1.3f, 0.7f },
+    };
+
+    for (const auto& sequence : sequences)
+    {
+        SCOPED_TRACE (testing::Message() << "a sequence of " << sequence.size() << " scales from " << sequence.front());
+        reopen();
+        ScalingWindow window (*editor);
+
+        for (float scale : sequence)
+        {
+            window.setContentScale (scale);
+            ASSERT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (0, 0, 720, 582)) << "at scale " << scale;
+        }
+
+        window.setContentScale (1.0f);
+        EXPECT_TRUE (editor->getTransform().isIdentity());
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 720, 582));
+        EXPECT_EQ (window.getLocalBounds(), juce::Rectangle<int> (0, 0, 720, 582));
+        EXPECT_EQ (editor->dial0->getBounds(), juce::Rectangle<int> (101, 312, 142, 142));
+    }
+}
+
+TEST_F (EditorFixture, KeepsItsOwnSizeWhateverBoundsItIsGiven)
+{
+    for (auto bounds : { juce::Rectangle<int> (0, 0, 739, 584), juce::Rectangle<int> (0, 0, 215, 215),
+                         juce::Rectangle<int> (0, 0, 1, 1), juce::Rectangle<int> (0, 0, 0, 0) })
+    {
+        SCOPED_TRACE (bounds.toString());
+        editor->setBounds (bounds);
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 720, 582));
+        EXPECT_EQ (editor->glowRight->getBounds(), juce::Rectangle<int> (667, 5, 48, 572));
+        EXPECT_EQ (editor->lab4->getBounds(), juce::Rectangle<int> (408, 307, 40, 24));
+    }
 }
 
 TEST_F (EditorFixture, ClosingWithAPendingChangeDeliversNothing)
