@@ -4,8 +4,6 @@
 #include "OmbrelaneResources.h"
 #include "ValueTexts.h"
 
-#include <cmath>
-
 namespace
 {
     constexpr int labelModeKeepText = 25;
@@ -40,6 +38,11 @@ namespace
 
         constexpr int windowWidth = 720;
         constexpr int windowHeight = 582;
+
+        // The content scales that hosts pass on from screens; the window measures
+        // its own size times the scale.
+        constexpr float smallestContentScale = 0.5f;
+        constexpr float largestContentScale = 4.0f;
 
         constexpr DialPlace dials[] = {     // parameters 0 to 4
             { { 101, 312, 142, 142 }, 142, 30, -20 },
@@ -223,6 +226,15 @@ void OmbrelaneAudioProcessorEditor::paint (juce::Graphics& g)
 
 void OmbrelaneAudioProcessorEditor::resized()
 {
+    // The window has one size. JUCE's VST wrapper gives the editor bounds that
+    // it maps back from the host window's pixels at each content scale,
+    // rounded outwards, so they would grow a little at every change of scale.
+    if (getWidth() != layout::windowWidth || getHeight() != layout::windowHeight)
+    {
+        setSize (layout::windowWidth, layout::windowHeight);
+        return;
+    }
+
     for (const auto& row : dialRows())
     {
         row.dial->setBounds (layout::dials[row.parameter].box.rectangle());
@@ -248,9 +260,11 @@ void OmbrelaneAudioProcessorEditor::parentHierarchyChanged()
 
 void OmbrelaneAudioProcessorEditor::setScaleFactor (float newScale)
 {
-    // NaN would resize the window for ever, and a window of size 0 makes the X
-    // server raise an error that ends the host.
-    if (std::isfinite (newScale) && newScale > 0.0f)
+    // Only the scales of real screens. Far above them the window's size leaves
+    // the range of JUCE's integers and the host's idle call never returns; far
+    // below, a window of size 0 makes the X server raise an error that ends the
+    // host; NaN would resize the window for ever.
+    if (newScale >= layout::smallestContentScale && newScale <= layout::largestContentScale)
         juce::AudioProcessorEditor::setScaleFactor (newScale);
 }
 

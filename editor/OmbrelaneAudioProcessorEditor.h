@@ -22,9 +22,11 @@ public:
     ~OmbrelaneAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
+
+    /** Lays out the children; bounds of any other size than 720 x 582 are put back to it. */
     void resized() override;
 
-    /** The host's content scale; one that is not finite or not positive is ignored. */
+    /** The host's content scale; one outside 0.5 to 4, the scales of real screens, is ignored. */
     void setScaleFactor (float newScale) override;
     void parentHierarchyChanged() override;
 

@@ -52,9 +52,10 @@ void rotaryDial::resized()
 
 void rotaryDial::setDialValue (double value)
 {
-    // juce::Slider cannot hold a value that is not finite (NaN never settles
-    // and its change messages would cycle for ever): the dial keeps its place.
-    if (! std::isfinite (value) || value == slider->getValue())
+    // juce::Slider cannot hold NaN (it never settles, and its change messages
+    // would cycle for ever): the dial keeps its place. An infinity is clamped
+    // to the end of the range like any other value beyond it.
+    if (std::isnan (value) || value == slider->getValue())
         return;
 
     slider->setValue (value, juce::dontSendNotification);

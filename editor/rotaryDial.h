@@ -22,7 +22,7 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void sliderValueChanged (juce::Slider*) override;
 
-    /** Shows a value without any message; a value that is not finite is ignored. */
+    /** Shows a value without any message; NaN is ignored. */
     void setDialValue (double value);
     void updateLabel();
 

@@ -111,6 +111,8 @@ namespace
         { (double) 0.2f, 0.2, 20 },
         { 0.12345, 0.123, 12 },
         { 0.5, 0.5, 50 },           // the value it already has
+        { std::numeric_limits<double>::infinity(), 1.0, 100 },
+        { -std::numeric_limits<double>::infinity(), 0.0, 0 },
     };
 }
 
@@ -132,16 +134,18 @@ TEST (RotaryDial, SilentSetClampsAndSnapsAndPostsNothing)
     }
 }
 
-TEST (RotaryDial, SilentSetIgnoresValuesThatAreNotFinite)
+TEST (RotaryDial, SilentSetIgnoresNaN)
 {
-    for (double bad : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                        -std::numeric_limits<double>::infinity() })
-    {
-        auto dial = makeDial();
-        dial->setDialValue (0.3);
-        dial->setDialValue (bad);
-        EXPECT_DOUBLE_EQ (dial->slider->getValue(), 0.3) << "given " << bad;
-    }
+    auto dial = makeDial();
+    ChangeCounter changes (*dial);
+    dial->setDialValue (0.3);
+
+    dial->setDialValue (std::numeric_limits<double>::quiet_NaN());
+
+    EXPECT_EQ (dial->slider->getValue(), 0.3);
+    EXPECT_EQ (filmstrips::frameShownBy (*dial->slider), 30);
+    deliverSliderMessages (*dial);
+    EXPECT_EQ (changes.count(), 0);
 }
 
 TEST (RotaryDial, TurningTheKnobPostsAChangeMessageFromTheDial)

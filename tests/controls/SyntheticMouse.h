@@ -25,6 +25,15 @@ namespace syntheticmouse
         target.mouseDoubleClick (event (target, centre, centre, 2, false));
     }
 
+    /** Presses and releases the left button at the centre, leaving to the
+        component what a click does (a juce::Button acts on the release). */
+    inline void click (juce::Component& target)
+    {
+        const juce::Point<float> centre = target.getLocalBounds().getCentre().toFloat();
+        target.mouseDown (event (target, centre, centre, 1, false));
+        target.mouseUp (event (target, centre, centre, 1, false));
+    }
+
     /** Presses at the centre, moves the mouse by dy pixels (negative is up) and lets go. */
     inline void dragVertically (juce::Component& target, float dy)
     {

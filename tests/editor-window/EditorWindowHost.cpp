@@ -43,6 +43,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -293,13 +294,9 @@ public:
                 cases.push_back ({ "parameter-" + std::to_string (index) + "-" + name,
                                    [index = index, value = value] (EditorWindowTest& t) { t.setParameterFromHost (index, value); } });
 
-        const std::pair<const char*, float> badScales[] = { { "nan", std::numeric_limits<float>::quiet_NaN() },
-                                                            { "0", 0.0f },
-                                                            { "minus-1", -1.0f } };
-
-        for (const auto& [name, scale] : badScales)
-            cases.push_back ({ std::string ("content-scale-") + name,
-                               [scale = scale] (EditorWindowTest& t) { t.sendContentScale (scale); } });
+        for (const auto& [name, scales] : contentScaleSequences())
+            cases.push_back ({ "content-scale-" + name,
+                               [scales = scales] (EditorWindowTest& t) { t.sendContentScales (scales); } });
 
         for (int run = 1; run <= closeRuns; ++run)
             cases.push_back ({ "close-with-editor-open-" + std::to_string (run),
@@ -1033,9 +1030,52 @@ private:
         checkEditorStillWorks ("effSetChunk with \"nan\" live values");
     }
 
+    /** A picture of the plug-in's art, as 8-bit RGBA read through ImageMagick. */
+    struct Picture
+    {
+        int width = 0, height = 0;
+        std::vector<unsigned char> rgba;
+
+        bool valid() const { return width > 0 && rgba.size() == 4u * static_cast<std::size_t> (width) * static_cast<std::size_t> (height); }
+        const unsigned char* at (int x, int y) const { return rgba.data() + 4 * (static_cast<std::size_t> (y) * static_cast<std::size_t> (width) + static_cast<std::size_t> (x)); }
+        unsigned long rgb (int x, int y) const { const auto* p = at (x, y); return (static_cast<unsigned long> (p[0]) << 16) | (static_cast<unsigned long> (p[1]) << 8) | p[2]; }
+        int alpha (int x, int y) const { return at (x, y)[3]; }
+    };
+
+    Picture loadPicture (const std::string& file, int width, int height)
+    {
+        Picture picture;
+        const auto raw = shotFolder_ + "/" + file + ".rgba";
+        allowTallPictures();
+
+        if (! runProgram ({ "/usr/bin/convert", std::string (OMBRELANE_ART_FOLDER) + "/" + file, "-depth", "8", "rgba:" + raw }))
+            return picture;
+
+        std::ifstream in (raw, std::ios::binary);
+        picture.rgba.assign (std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>());
+        std::remove (raw.c_str());
+        picture.width = width;
+        picture.height = height;
+
+        if (! picture.valid())
+        {
+            picture.width = picture.height = 0;
+            check (false, "the picture " + file + " reads as " + std::to_string (width) + " x " + std::to_string (height));
+        }
+
+        return picture;
+    }
+
     void setParameterFromHost (int index, float value)
     {
         const auto what = "the host sets parameter " + std::to_string (index) + " to " + numberText (value);
+
+        // A dial shows 0.5 first, so that a move to either end shows.
+        if (index <= releaseIndex)
+        {
+            host_->setParameter (index, 0.5f);
+            service (std::chrono::milliseconds (300));
+        }
 
         {
             const ArmedWatchdog armed (watchdog_.get(), "setParameter: " + what);
@@ -1043,20 +1083,181 @@ private:
         }
 
         checkEditorStillWorks (what);
+
+        if (index <= releaseIndex)
+            checkDialShowsValue (index, value, what);
     }
 
-    void sendContentScale (float scale)
+    /** A dial shows 1 (its last frame) for +inf and 0 (its first) for -inf, as the
+        slider's range clamps them, and keeps showing 0.5 (its frame 50) for NaN. */
+    void checkDialShowsValue (int index, float value, const std::string& what)
     {
-        // JUCE's wrapper takes a content scale from effVendorSpecific with
-        // index 'PreS', value 'AeCs' and the scale in opt.
-        const auto what = "a content scale of " + numberText (scale);
+        struct Dial { Box box; const char* strip; int frameSize; };
+        const Dial dials[] = {      // parameters 0 to 4
+            { ratioDial,              "rotdial.png",  142 },
+            { thresholdDial,          "rotdial.png",  142 },
+            { { 480, 312, 142, 142 }, "rotdial.png",  142 },
+            { attackDial,             "vertdial.png", 189 },
+            { releaseDial,            "vertdial.png", 189 },
+        };
 
+        constexpr int stripFrames = 101;
+        const auto& dial = dials[index];
+        const int frame = std::isnan (value) ? 50 : (value > 0.0f ? stripFrames - 1 : 0);
+        const auto strip = loadPicture (dial.strip, dial.box.w, dial.frameSize * stripFrames);
+        const auto background = loadPicture ("back.png", editorWidth, editorHeight);
+
+        int differing = -1, compared = 0;
+
+        for (const auto deadline = Clock::now() + std::chrono::seconds (5); strip.valid() && background.valid();)
         {
-            const ArmedWatchdog armed (watchdog_.get(), "effVendorSpecific with " + what);
-            host_->dispatch (vst::effVendorSpecific, fourCharCode ("PreS"), fourCharCode ("AeCs"), nullptr, scale);
+            const auto shot = grabEditor ("dial");
+            const auto differences = differencesFromFrame (shot, dial.box, strip, frame * dial.frameSize, background);
+            differing = differences.first;
+            compared = differences.second;
+
+            if (differing == 0 || Clock::now() > deadline)
+                break;
+
+            service (std::chrono::milliseconds (100));
         }
 
+        check (differing == 0 && compared > 0,
+               "the dial of parameter " + std::to_string (index) + " shows frame " + std::to_string (frame) + " of its strip after "
+                   + what + " (" + std::to_string (differing) + " of " + std::to_string (compared) + " pixels differ)");
+    }
+
+    /** Compares a dial on screen with one frame of its strip: where the frame is
+        opaque the screen shows it, where it is clear the background shows.
+        Half-transparent pixels, and the value texts that overlap some dials,
+        are left out. Returns the differing and the compared pixels. */
+    static std::pair<int, int> differencesFromFrame (const Shot& shot, Box dial, const Picture& strip, int frameTop,
+                                                     const Picture& background)
+    {
+        const Box valueTexts[] = { { 151, 454, 40, 24 }, { 336, 454, 40, 24 }, { 527, 454, 40, 24 },
+                                   { 264, 307, 40, 24 }, { 408, 307, 40, 24 } };
+        const auto inValueText = [&] (int x, int y)
+        {
+            for (const auto& t : valueTexts)
+                if (x >= t.x && x < t.x + t.w && y >= t.y && y < t.y + t.h)
+                    return true;
+
+            return false;
+        };
+
+        if (! shot.valid())
+            return { -1, 0 };
+
+        int differing = 0, compared = 0;
+
+        for (int y = 0; y < dial.h; ++y)
+        {
+            for (int x = 0; x < dial.w; ++x)
+            {
+                const int sx = dial.x + x, sy = dial.y + y;
+                const int alpha = strip.alpha (x, frameTop + y);
+
+                if ((alpha != 0 && alpha != 255) || inValueText (sx, sy))
+                    continue;
+
+                const auto expected = alpha == 255 ? strip.rgb (x, frameTop + y) : background.rgb (sx, sy);
+                differing += shot.pixel (sx, sy) != expected ? 1 : 0;
+                ++compared;
+            }
+        }
+
+        return { differing, compared };
+    }
+
+    /** ImageMagick's policy refuses pictures taller than 16000 pixels, and the
+        vertical dial's strip is 19089 tall. A policy of our own, found first
+        through MAGICK_CONFIGURE_PATH, raises the limit for the programs that
+        this process runs. */
+    void allowTallPictures()
+    {
+        const auto folder = shotFolder_ + "/imagemagick-policy";
+
+        mkdir (folder.c_str(), 0755);
+        std::ofstream (folder + "/policy.xml") << "<policymap>\n"
+                                                   "  <policy domain=\"resource\" name=\"height\" value=\"64KP\"/>\n"
+                                                   "</policymap>\n";
+        setenv ("MAGICK_CONFIGURE_PATH", folder.c_str(), 1);
+    }
+
+    /** Content scales that no screen uses, alone and followed by a real one. */
+    static std::vector<std::pair<std::string, std::vector<float>>> contentScaleSequences()
+    {
+        std::vector<float> cycles;
+
+        for (int cycle = 0; cycle < 10; ++cycle)
+            cycles.insert (cycles.end(), { 1.25f, 1.75f, 1.0f });
+
+        return { { "nan", { std::numeric_limits<float>::quiet_NaN() } },
+                 { "0", { 0.0f } },
+                 { "minus-1", { -1.0f } },
+                 { "1e9", { 1.0e9f } },
+                 { "1e30", { 1.0e30f } },
+                 { "1e7-then-1", { 1.0e7f, 1.0f } },
+                 { "1e-30-then-1", { 1.0e-30f, 1.0f } },
+                 { "ten-cycles-then-1", cycles } };
+    }
+
+    void sendContentScales (const std::vector<float>& scales)
+    {
+        std::string what = scales.size() == 1 ? "a content scale of " : "content scales ";
+
+        for (std::size_t i = 0; i < scales.size(); ++i)
+        {
+            // JUCE's wrapper takes a content scale from effVendorSpecific with
+            // index 'PreS', value 'AeCs' and the scale in opt.
+            const auto scale = numberText (scales[i]);
+
+            if (i < 3 || i + 1 == scales.size())
+                what += (i == 0 ? "" : (i < 3 ? ", " : " ... ")) + scale;
+
+            {
+                const ArmedWatchdog armed (watchdog_.get(), "effVendorSpecific with a content scale of " + scale);
+                host_->dispatch (vst::effVendorSpecific, fourCharCode ("PreS"), fourCharCode ("AeCs"), nullptr, scales[i]);
+            }
+
+            idleContext_ = "after a content scale of " + scale;
+            service (std::chrono::milliseconds (200));
+        }
+
+        if (scales.size() > 4)
+            what += " (" + std::to_string (scales.size()) + " scales)";
+
         checkEditorStillWorks (what);
+        checkEditorAtItsOwnSize (what);
+    }
+
+    /** At scale 1 the editor measures 720 x 582 and shows the background picture
+        along the window's edges, where no control lies (a window grown by a
+        rounding shows a black strip there, or cuts the picture off). */
+    void checkEditorAtItsOwnSize (const std::string& what)
+    {
+        vst::ERect* rect = nullptr;
+        host_->dispatch (vst::effEditGetRect, 0, 0, &rect);
+        const bool rectOk = rect != nullptr && rect->left == 0 && rect->top == 0
+                         && rect->right == editorWidth && rect->bottom == editorHeight;
+        check (rectOk, "effEditGetRect gives 0, 0, 720 x 582 after " + what
+                           + (rect != nullptr ? " (got " + std::to_string (rect->right - rect->left) + " x "
+                                                    + std::to_string (rect->bottom - rect->top) + ")"
+                                              : std::string (" (got none)")));
+
+        const auto background = loadPicture ("back.png", editorWidth, editorHeight);
+        const Box edges[] = { { 0, 0, editorWidth, 5 }, { 0, editorHeight - 5, editorWidth, 5 },
+                              { 0, 0, 5, editorHeight }, { editorWidth - 5, 0, 5, editorHeight } };
+        const auto shot = grabEditor ("scaled");
+        int differing = shot.valid() && background.valid() ? 0 : -1;
+
+        for (const auto& box : edges)
+            for (int y = box.y; differing >= 0 && y < box.y + box.h; ++y)
+                for (int x = box.x; x < box.x + box.w; ++x)
+                    differing += shot.pixel (x, y) != background.rgb (x, y) ? 1 : 0;
+
+        check (differing == 0, "the window's 5-pixel edges show the background picture after " + what + " ("
+                                   + std::to_string (differing) + " pixels differ)");
     }
 
     /** Hosts closing a project call effClose with the editor still open. */

@@ -4,6 +4,7 @@
 #include "OmbrelaneResources.h"
 #include "ValueTexts.h"
 #include "../controls/SyntheticMouse.h"
+#include "ChangeCounter.h"
 
 #include <array>
 #include <cmath>
@@ -14,6 +15,9 @@
 
 namespace juce
 {
+    template <typename ValueType>
+    void PrintTo (const Rectangle<ValueType>& r, std::ostream* out) { *out << r.toString(); }
+
     // JUCE's own message-loop step (juce_events, Linux): dispatches pending
     // messages, or returns false at once when there are none. A host's idle
     // call runs it until it returns false.
@@ -63,6 +67,68 @@ namespace
 
         return -1;
     }
+
+    /** Whether a dial shows the given frame of its film strip (the editor's 142-pixel
+        dials show the round knob's strip, the 189-pixel ones the vertical one). */
+    bool dialShowsFrame (rotaryDial& dial, int frame)
+    {
+        const auto strip = dial.frameSize == 142 ? decoded (ombrelaneresource::rotdial, ombrelaneresource::rotdialSize)
+                                                 : decoded (ombrelaneresource::vertdial, ombrelaneresource::vertdialSize);
+        const auto shown = snapshotOf (dial);
+        return samePixels (shown, strip.getClippedImage ({ 0, frame * dial.frameSize, shown.getWidth(), shown.getHeight() }));
+    }
+
+    // juce::ChangeBroadcaster keeps its listener list to itself. An explicit
+    // instantiation may name a private member, which lets a test ask the list
+    // whether it still holds a listener.
+    using ChangeListenerList = juce::ListenerList<juce::ChangeListener>;
+
+    template <ChangeListenerList juce::ChangeBroadcaster::* list>
+    struct ChangeListenersAccess
+    {
+        friend const ChangeListenerList& changeListenersOf (const juce::ChangeBroadcaster& broadcaster) { return broadcaster.*list; }
+    };
+
+    template struct ChangeListenersAccess<&juce::ChangeBroadcaster::changeListeners>;
+    const ChangeListenerList& changeListenersOf (const juce::ChangeBroadcaster& broadcaster);
+
+    /** Holds the editor as JUCE's VST wrapper does when a host sends content
+        scales: it keeps the editor's last bounds in its own (the host window's)
+        pixels; for a new scale it maps them into the editor's coordinates at the
+        old scale, sets the new scale, gives the editor those bounds, and takes
+        the size that contains the editor. Each mapping rounds outwards. */
+    class ScalingWindow : public juce::Component
+    {
+    public:
+        explicit ScalingWindow (juce::AudioProcessorEditor& e) : editor (e)
+        {
+            addAndMakeVisible (editor);
+            lastBounds = sizeToContainEditor();
+            setSize (lastBounds.getWidth(), lastBounds.getHeight());
+        }
+
+        ~ScalingWindow() override { removeChildComponent (&editor); }
+
+        void setContentScale (float newScale)
+        {
+            if (juce::approximatelyEqual (newScale, scale))
+                return;
+
+            scale = newScale;
+            const auto previous = editor.getLocalArea (this, lastBounds);
+            editor.setScaleFactor (scale);
+            editor.setBounds (previous.withPosition (0, 0));
+            lastBounds = sizeToContainEditor();
+            setSize (lastBounds.getWidth(), lastBounds.getHeight());
+        }
+
+        juce::Rectangle<int> sizeToContainEditor() const { return getLocalArea (&editor, editor.getLocalBounds()); }
+
+    private:
+        juce::AudioProcessorEditor& editor;
+        juce::Rectangle<int> lastBounds;
+        float scale = 1.0f;
+    };
 
     /** Records what the processor reports to the host (parameter changes). */
     struct HostReports : juce::AudioProcessorListener
@@ -153,10 +219,10 @@ namespace
             dial->dispatchPendingMessages();
         }
 
-        /** The user clicks the switch: a click flips the toggle state, then the listeners hear it. */
+        /** The user clicks the switch: the button gets a press and a release and does the rest. */
         void click()
         {
-            editor->onOffButton->setToggleState (! editor->onOffButton->getToggleState(), juce::sendNotificationSync);
+            syntheticmouse::click (*editor->onOffButton);
         }
 
         template <typename LabelPointer>
@@ -462,7 +528,7 @@ TEST_F (EditorFixture, ClicksReportOneAndZero)
     EXPECT_EQ (processor.getParameter (5), 0.0f);
 }
 
-TEST_F (EditorFixture, ValuesThatAreNotFiniteMoveNoDialAndShowTheirTexts)
+TEST_F (EditorFixture, ValuesThatAreNotFiniteShowTheirTextsAndOnlyInfinitiesMoveTheDial)
 {
     using TextOf = juce::String (*) (float);
     const TextOf textOf[] = { ValueTexts::ratio, ValueTexts::threshold, ValueTexts::makeUpGain,
@@ -497,10 +563,17 @@ TEST_F (EditorFixture, ValuesThatAreNotFiniteMoveNoDialAndShowTheirTexts)
 
             EXPECT_TRUE (messageLoopSettles()) << "the idle call must return";
 
+            // The slider's range clamps an infinity to its end; NaN leaves the dial where it was.
             for (int p = 0; p < 5; ++p)
             {
-                EXPECT_EQ (dial (p)->slider->getValue(), dialValues[p]) << "dial " << p;
+                const double expected = p != parameter || std::isnan (bad) ? dialValues[p] : (bad > 0.0f ? 1.0 : 0.0);
+                EXPECT_EQ (dial (p)->slider->getValue(), expected) << "dial " << p;
                 EXPECT_EQ (text (valueLabel (p)), p == parameter ? textOf[p] (bad) : texts[p]) << "text " << p;
+            }
+
+            if (parameter < 5 && ! std::isnan (bad))
+            {
+                EXPECT_TRUE (dialShowsFrame (*dial (parameter), bad > 0.0f ? 100 : 0));
             }
 
             if (parameter == 5)
@@ -514,13 +587,22 @@ TEST_F (EditorFixture, ValuesThatAreNotFiniteMoveNoDialAndShowTheirTexts)
     }
 }
 
-TEST_F (EditorFixture, EditorOpenedOverValuesThatAreNotFiniteGivesNoDialSuchAValue)
+TEST_F (EditorFixture, EditorOpenedOverValuesThatAreNotFiniteShowsInfinitiesAtTheEndsAndIgnoresNaN)
 {
     close();
 
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<float, double> cases[] = {   // the parameter's value, the dial's
+        { nan, 0.5 },                            // a new dial's own value stays
+        { inf, 1.0 },
+        { -inf, 0.0 },
+        { nan, 0.5 },
+        { inf, 1.0 },
+    };
+
     for (int parameter = 0; parameter < 5; ++parameter)
-        processor.setParameter (parameter, parameter % 2 == 0 ? std::numeric_limits<float>::quiet_NaN()
-                                                               : std::numeric_limits<float>::infinity());
+        processor.setParameter (parameter, cases[parameter].first);
 
     reopen();
 
@@ -529,12 +611,21 @@ TEST_F (EditorFixture, EditorOpenedOverValuesThatAreNotFiniteGivesNoDialSuchAVal
         ASSERT_TRUE (std::isfinite (dial (p)->slider->getValue())) << "dial " << p;
 
     EXPECT_TRUE (messageLoopSettles()) << "the idle call must return";
+
+    for (int p = 0; p < 5; ++p)
+        EXPECT_EQ (dial (p)->slider->getValue(), cases[p].second) << "dial " << p;
+
+    EXPECT_TRUE (dialShowsFrame (*dial (1), 100));
+    EXPECT_TRUE (dialShowsFrame (*dial (2), 0));
+    EXPECT_TRUE (dialShowsFrame (*dial (4), 100));
 }
 
-TEST_F (EditorFixture, ContentScaleThatIsNotFiniteOrNotPositiveIsIgnored)
+TEST_F (EditorFixture, ContentScaleOutsideWhatScreensUseIsIgnored)
 {
-    for (float scale : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                         0.0f, -1.0f })
+    const float inf = std::numeric_limits<float>::infinity();
+
+    for (float scale : { std::numeric_limits<float>::quiet_NaN(), inf, -inf, 0.0f, -1.0f,
+                         1.0e-30f, 0.49f, 4.01f, 1.0e7f, 1.0e9f, 1.0e30f })
     {
         SCOPED_TRACE (scale);
         editor->setScaleFactor (scale);
@@ -543,21 +634,79 @@ TEST_F (EditorFixture, ContentScaleThatIsNotFiniteOrNotPositiveIsIgnored)
         EXPECT_EQ (editor->getBoundsInParent(), juce::Rectangle<int> (0, 0, 720, 582));
     }
 
-    editor->setScaleFactor (1.5f);
-    EXPECT_EQ (editor->getTransform(), juce::AffineTransform::scale (1.5f));
+    for (float scale : { 0.5f, 4.0f, 1.5f })
+    {
+        SCOPED_TRACE (scale);
+        editor->setScaleFactor (scale);
+        EXPECT_EQ (editor->getTransform(), juce::AffineTransform::scale (scale));
+    }
+
     EXPECT_EQ (editor->getBoundsInParent(), juce::Rectangle<int> (0, 0, 1080, 873));
 
     editor->setScaleFactor (std::numeric_limits<float>::quiet_NaN());
+    editor->setScaleFactor (1.0e9f);
     EXPECT_EQ (editor->getTransform(), juce::AffineTransform::scale (1.5f)) << "the last good scale stays";
+}
+
+TEST_F (EditorFixture, AnySequenceOfContentScalesEndsAtItsOwnSizeAtScaleOne)
+{
+    std::vector<float> cycles;
+    for (int cycle = 0; cycle < 10; ++cycle)
+        cycles.insert (cycles.end(), { 1.25f, 1.75f, 1.0f });
+
+    const std::vector<float> sequences[] = {
+        { 1.0e9f }, { 1.0e30f }, { 1.0e7f }, { 1.0e-30f }, cycles, { 0.5f, 4.0f, 1.3f, 0.7f },
+    };
+
+    for (const auto& sequence : sequences)
+    {
+        SCOPED_TRACE (testing::Message() << "a sequence of " << sequence.size() << " scales from " << sequence.front());
+        reopen();
+        ScalingWindow window (*editor);
+
+        for (float scale : sequence)
+        {
+            window.setContentScale (scale);
+            ASSERT_EQ (editor->getLocalBounds(), juce::Rectangle<int> (0, 0, 720, 582)) << "at scale " << scale;
+        }
+
+        window.setContentScale (1.0f);
+        EXPECT_TRUE (editor->getTransform().isIdentity());
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 720, 582));
+        EXPECT_EQ (window.getLocalBounds(), juce::Rectangle<int> (0, 0, 720, 582));
+        EXPECT_EQ (editor->dial0->getBounds(), juce::Rectangle<int> (101, 312, 142, 142));
+    }
+}
+
+TEST_F (EditorFixture, KeepsItsOwnSizeWhateverBoundsItIsGiven)
+{
+    for (auto bounds : { juce::Rectangle<int> (0, 0, 739, 584), juce::Rectangle<int> (0, 0, 215, 215),
+                         juce::Rectangle<int> (0, 0, 1, 1), juce::Rectangle<int> (0, 0, 0, 0) })
+    {
+        SCOPED_TRACE (bounds.toString());
+        editor->setBounds (bounds);
+        EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 720, 582));
+        EXPECT_EQ (editor->glowRight->getBounds(), juce::Rectangle<int> (667, 5, 48, 572));
+        EXPECT_EQ (editor->lab4->getBounds(), juce::Rectangle<int> (408, 307, 40, 24));
+    }
 }
 
 TEST_F (EditorFixture, ClosingWithAPendingChangeDeliversNothing)
 {
-    processor.setParameter (1, 0.3f); // posts a change message to the editor
-    processor.editorBeingDeleted (editor.get());
-    editor.reset();
-    processor.dispatchPendingMessages();
-    SUCCEED();
+    ChangeCounter beside (processor);
+    juce::ChangeListener* const closedEditor = editor.get();
+    ASSERT_TRUE (changeListenersOf (processor).contains (closedEditor));
+
+    processor.setParameter (1, 0.3f); // posts a change message to the editor and the listener beside it
+    close();
+
+    const bool stillListening = changeListenersOf (processor).contains (closedEditor);
+    EXPECT_FALSE (stillListening) << "the closed editor is still among the processor's listeners";
+
+    if (stillListening)
+        processor.removeChangeListener (closedEditor); // so that the delivery below does not call freed memory
+
+    EXPECT_EQ (beside.count(), 1) << "the pending message is delivered to the listeners that remain";
 }
 
 TEST (EditorSnapshot, ShowsTheBackgroundWhereNoControlLies)
