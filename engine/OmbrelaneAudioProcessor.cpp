@@ -3,6 +3,7 @@
 #include "EngineSettings.h"
 #include "ParameterText.h"
 #include "SavedState.h"
+#include "VstHostText.h"
 
 #include <limits>
 
@@ -138,7 +139,8 @@ const juce::String OmbrelaneAudioProcessor::getProgramName (int index)
 
 void OmbrelaneAudioProcessor::changeProgramName (int index, const juce::String& newName)
 {
-    auto name = newName;
+    // JUCE's VST wrapper reads the host's bytes one character per byte.
+    auto name = wrapperType == wrapperType_VST ? VstHostText::rereadAsUtf8 (newName) : newName;
 
     {
         const BankValuesLock::Scope hold (bankLock);
