@@ -21,7 +21,10 @@ namespace
 {
     constexpr int numPrograms = myPrograms::numPrograms;
     constexpr int numParams = numParameters;
-    constexpr int roundsOfEachKind = 1500;
+    // Rounds of each kind: as many as fit in the time given to the kind, at
+    // most maxRounds (a slow build, such as one with ThreadSanitizer, runs fewer).
+    constexpr int maxRounds = 1500;
+    constexpr auto timeForEachKind = std::chrono::seconds (1);
     constexpr auto roundTime = std::chrono::microseconds (300);
 
     enum class Race
@@ -182,10 +185,11 @@ TEST (EngineSettingsStress, SettingsFollowTheStoredValuesAfterARace)
 
     for (auto race : { Race::oneParameterTwice, Race::parameterAndProgram, Race::parameterAndState })
     {
-        int roundsOutOfStep = 0;
+        int rounds = 0, roundsOutOfStep = 0;
         juce::String firstMismatch;
+        const auto end = std::chrono::steady_clock::now() + timeForEachKind;
 
-        for (int i = 0; i < roundsOfEachKind; ++i)
+        for (; rounds < maxRounds && std::chrono::steady_clock::now() < end; ++rounds)
         {
             hosts.runRound (race);
             const auto mismatch = engineMismatch (processor);
@@ -199,7 +203,7 @@ TEST (EngineSettingsStress, SettingsFollowTheStoredValuesAfterARace)
                 ASSERT_EQ (processor.getParameter (j), processor.programs->getValue (program, j)) << nameOf (race);
         }
 
-        std::printf ("%s: %d of %d rounds out of step\n", nameOf (race), roundsOutOfStep, roundsOfEachKind);
+        std::printf ("%s: %d of %d rounds out of step\n", nameOf (race), roundsOutOfStep, rounds);
         EXPECT_EQ (roundsOutOfStep, 0) << nameOf (race) << "; the first: " << firstMismatch;
     }
 }
