@@ -3,13 +3,17 @@
 #include <atomic>
 #include <thread>
 
-/** Keeps the program bank's values, the live values and the index of the
-    current program in step, so that no program ever receives another's values.
+/** Keeps the program bank's names and values, the live values, the index of
+    the current program and the engine settings derived from the live values
+    in step, so that no program ever receives another's values or names and
+    no saved state mixes two.
 
-    Hosts take it on any of their threads, the audio thread included, so a
-    holder only copies words: no allocation, no system call and no change
-    message while it is held. Waiting for it therefore takes a handful of
-    instructions; a waiter whose holder has been preempted yields its time
+    Hosts take it on any of their threads, the audio thread included (the
+    audio callback itself never does), so a holder only copies or exchanges
+    words and string handles (a juce::String copy is a reference-count
+    increment): no allocation, no release of a string, no system call and no
+    change message while it is held. Waiting for it therefore takes a handful
+    of instructions; a waiter whose holder has been preempted yields its time
     slice now and then instead of spinning on. */
 class BankValuesLock
 {

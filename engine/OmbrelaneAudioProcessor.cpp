@@ -3,6 +3,7 @@
 #include "EngineSettings.h"
 #include "ParameterText.h"
 #include "SavedState.h"
+#include "VstHostText.h"
 
 #include <limits>
 
@@ -26,7 +27,7 @@ OmbrelaneAudioProcessor::OmbrelaneAudioProcessor()
     outputGain = 1.0f;
 
     // The sound follows the parameters whether or not an editor is open.
-    applyAllParametersToEngine();
+    writeEngineSettingsFromLiveValues();
 }
 
 OmbrelaneAudioProcessor::~OmbrelaneAudioProcessor()
@@ -85,9 +86,9 @@ void OmbrelaneAudioProcessor::setParameter (int index, float newValue)
 
         paramValues[index].store (newValue, std::memory_order_relaxed);
         programs->setValue (currentProgram.load (std::memory_order_relaxed), index, newValue);
+        writeEngineSettings (index, newValue);
     }
 
-    applyParameterToEngine (index, newValue);
     sendChangeMessage();
 }
 
@@ -124,20 +125,29 @@ void OmbrelaneAudioProcessor::setCurrentProgram (int index)
         const BankValuesLock::Scope hold (bankLock);
         loadLiveValuesFromProgram (index);
         currentProgram.store (index, std::memory_order_relaxed);
+        writeEngineSettingsFromLiveValues();
     }
 
-    applyAllParametersToEngine();
     sendChangeMessage();
 }
 
 const juce::String OmbrelaneAudioProcessor::getProgramName (int index)
 {
+    const BankValuesLock::Scope hold (bankLock);
     return programs->getProgramName (index);
 }
 
 void OmbrelaneAudioProcessor::changeProgramName (int index, const juce::String& newName)
 {
-    programs->setProgramName (index, newName);
+    // JUCE's VST wrapper reads the host's bytes one character per byte.
+    auto name = wrapperType == wrapperType_VST ? VstHostText::rereadAsUtf8 (newName) : newName;
+
+    {
+        const BankValuesLock::Scope hold (bankLock);
+        programs->swapProgramName (index, name);
+    }
+
+    // name now holds the replaced name, released here, outside the lock.
 }
 
 void OmbrelaneAudioProcessor::loadLiveValuesFromProgram (int program) noexcept
@@ -153,34 +163,38 @@ void OmbrelaneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     {
         const BankValuesLock::Scope hold (bankLock);
-        snapshot.takeValues (*programs, paramValues, currentProgram.load (std::memory_order_relaxed));
+        snapshot.take (*programs, paramValues, currentProgram.load (std::memory_order_relaxed));
     }
 
-    snapshot.takeNames (*programs);
     SavedState::write (snapshot, destData);
 }
 
 void OmbrelaneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto contents = SavedState::read (data, sizeInBytes);
+    auto contents = SavedState::read (data, sizeInBytes);
 
     if (! contents.has_value())
         return;
 
-    contents->storeNamesIn (*programs);
-
     {
         const BankValuesLock::Scope hold (bankLock);
-        contents->storeValuesIn (*programs);
+        contents->swapInto (*programs);
         loadLiveValuesFromProgram (currentProgram.load (std::memory_order_relaxed));
+        writeEngineSettingsFromLiveValues();
     }
 
-    applyAllParametersToEngine();
     sendChangeMessage();
+    // The replaced names go with the contents, outside the lock.
 }
 
 //==============================================================================
 void OmbrelaneAudioProcessor::applyParameterToEngine (int index, float value) noexcept
+{
+    const BankValuesLock::Scope hold (bankLock);
+    writeEngineSettings (index, value);
+}
+
+void OmbrelaneAudioProcessor::writeEngineSettings (int index, float value) noexcept
 {
     if (! std::isfinite (value))
         return;
@@ -218,10 +232,10 @@ void OmbrelaneAudioProcessor::applyParameterToEngine (int index, float value) no
     }
 }
 
-void OmbrelaneAudioProcessor::applyAllParametersToEngine() noexcept
+void OmbrelaneAudioProcessor::writeEngineSettingsFromLiveValues() noexcept
 {
     for (int index = ratioParam; index <= releaseParam; ++index)
-        applyParameterToEngine (index, paramValues[index].load (std::memory_order_relaxed));
+        writeEngineSettings (index, paramValues[index].load (std::memory_order_relaxed));
 }
 
 //==============================================================================

@@ -20,8 +20,11 @@
     the saved state and the audio callback.
 
     Threads: host threads and the editor write the parameter values, the
-    engine settings (through applyParameterToEngine alone) and the program
-    bank; the audio callback reads the values it needs once per block. The
+    engine settings and the program bank; the audio callback reads the values
+    it needs once per block, without waiting for any of them. Each host call
+    that stores values or names stores them, and the engine settings derived
+    from the values, in one step under bankLock, and each that reads the bank
+    reads it in one step, so that two calls on two threads never mix. The
     audio callback publishes the meter values for the editor's meters. The
     filters, the meters' running sums and the output gain belong to the audio
     callback alone.
@@ -75,12 +78,10 @@ public:
 
     //==============================================================================
     /** Turns one parameter value into the settings of both compressor blocks,
-        the low-band amount or the output boost. A value that is not finite is
-        not passed on: the engine keeps its last settings. */
+        the low-band amount or the output boost, in one step with respect to
+        the host's calls. A value that is not finite is not passed on: the
+        engine keeps its last settings. */
     void applyParameterToEngine (int index, float value) noexcept;
-
-    /** Applies parameters 0 to 4 from the live values. */
-    void applyAllParametersToEngine() noexcept;
 
     //==============================================================================
     std::atomic<float> paramValues[numParameters];
@@ -88,11 +89,11 @@ public:
     std::unique_ptr<myPrograms> programs;
     std::unique_ptr<Params> paramInfo;
 
-    // Settings through applyParameterToEngine, sample rate through prepareToPlay.
+    // Settings through writeEngineSettings, sample rate through prepareToPlay.
     std::unique_ptr<dynamicsBlock2> compressor;
     std::unique_ptr<dynamicsBlock2> meterCompressor;
 
-    // Set by applyParameterToEngine alone.
+    // Set by writeEngineSettings alone.
     BlockSetting<float> lowBandMix;
     BlockSetting<float> makeUpBoost;
 
@@ -104,8 +105,10 @@ public:
 private:
     friend struct EngineTestAccess;
 
-    /** Call it holding bankLock (or before other threads can reach the processor). */
+    // Call these holding bankLock (or before other threads can reach the processor).
     void loadLiveValuesFromProgram (int program) noexcept;
+    void writeEngineSettings (int index, float value) noexcept;
+    void writeEngineSettingsFromLiveValues() noexcept;
 
     bool isSwitchedOn() const noexcept;
     void processStereo (juce::AudioBuffer<float>& buffer) noexcept;
@@ -119,7 +122,8 @@ private:
     ButterworthLowPass lowSplitFilter[2];
 
     /** Makes a program switch, the write-back of the live values, a parameter's
-        store and the state's copies of the bank atomic with one another. */
+        store, the engine settings derived from the values, a rename, a name's
+        read and the state's copies of the bank atomic with one another. */
     BankValuesLock bankLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OmbrelaneAudioProcessor)

@@ -119,34 +119,30 @@ namespace
 }
 
 //==============================================================================
-void Snapshot::takeValues (const myPrograms& bank, const std::atomic<float> (&liveValues)[numParameters],
-                           int currentProgram) noexcept
+void Snapshot::take (const myPrograms& bank, const std::atomic<float> (&liveValues)[numParameters],
+                     int currentProgram) noexcept
 {
     for (int p = 0; p < myPrograms::numPrograms; ++p)
+    {
+        names[p] = bank.getProgramName (p);
+
         for (int j = 0; j < numParameters; ++j)
             values[p][j] = p == currentProgram ? liveValues[j].load (std::memory_order_relaxed)
                                                : bank.getValue (p, j);
+    }
 }
 
-void Snapshot::takeNames (const myPrograms& bank)
+void Contents::swapInto (myPrograms& bank) noexcept
 {
     for (int p = 0; p < myPrograms::numPrograms; ++p)
-        names[p] = bank.getProgramName (p);
-}
-
-void Contents::storeNamesIn (myPrograms& bank) const
-{
-    for (int p = 0; p < myPrograms::numPrograms; ++p)
+    {
         if (names[p].has_value())
-            bank.setProgramName (p, *names[p]);
-}
+            bank.swapProgramName (p, *names[p]);
 
-void Contents::storeValuesIn (myPrograms& bank) const noexcept
-{
-    for (int p = 0; p < myPrograms::numPrograms; ++p)
         for (int j = 0; j < numParameters; ++j)
             if (values[p][j].has_value())
                 bank.setValue (p, j, *values[p][j]);
+    }
 }
 
 //==============================================================================

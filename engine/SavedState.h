@@ -12,8 +12,9 @@
     "MYPLUGINSETTINGS", framed by the magic 0x21324356, the text's byte
     count, the text on one line, a 0 byte and a spare byte.
 
-    Writing and reading are split so that the bank's values are copied in and
-    out in one short step each, and the text is made and parsed apart from it. */
+    Writing and reading are split so that the bank's names and values are
+    copied out and put in in one short step each, and the text is made and
+    parsed apart from it. */
 namespace SavedState
 {
     constexpr juce::uint32 magic = 0x21324356;
@@ -24,12 +25,12 @@ namespace SavedState
         juce::String names[myPrograms::numPrograms];
         float values[myPrograms::numPrograms][numParameters] {};
 
-        /** The bank's values, the current program's taken from the live values.
-            Copies words only, so it may run under the bank's lock. */
-        void takeValues (const myPrograms& bank, const std::atomic<float> (&liveValues)[numParameters],
-                         int currentProgram) noexcept;
-
-        void takeNames (const myPrograms& bank);
+        /** The bank's names and values, the current program's values taken
+            from the live values. Copies words and string handles only, and
+            releases no string (a snapshot's names are empty until it takes
+            them), so it runs under the bank's lock. Once per snapshot. */
+        void take (const myPrograms& bank, const std::atomic<float> (&liveValues)[numParameters],
+                   int currentProgram) noexcept;
     };
 
     /** What a good block holds: each name and value it gives; the others keep
@@ -39,10 +40,11 @@ namespace SavedState
         std::optional<juce::String> names[myPrograms::numPrograms];
         std::optional<float> values[myPrograms::numPrograms][numParameters];
 
-        void storeNamesIn (myPrograms& bank) const;
-
-        /** Copies words only, so it may run under the bank's lock. */
-        void storeValuesIn (myPrograms& bank) const noexcept;
+        /** Puts the names and values it holds into the bank. The names it
+            replaces take the new names' places here, to be released when
+            the contents go. Exchanges words and string handles only, so it
+            runs under the bank's lock. */
+        void swapInto (myPrograms& bank) noexcept;
     };
 
     /** The XML text of a snapshot. Numbers are in the C locale's form whatever

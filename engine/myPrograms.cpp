@@ -27,12 +27,10 @@ void myPrograms::initPrograms()
 
 juce::String myPrograms::getProgramName (int index) const
 {
-    const juce::SpinLock::ScopedLockType lock (nameLock);
     return names[index];
 }
 
 void myPrograms::setProgramName (int index, const juce::String& name)
 {
-    const juce::SpinLock::ScopedLockType lock (nameLock);
     names[index] = name;
 }

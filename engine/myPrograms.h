@@ -7,9 +7,9 @@
 
     Values are single 32-bit words shared between host threads, the message
     thread and the audio thread, so each is an atomic read and written whole.
-    The processor changes and copies them under its BankValuesLock, which
-    keeps them in step with its live values and its current program.
-    Names are guarded by a lock of their own, never taken on the audio thread.
+    The processor changes and copies values and names under its
+    BankValuesLock, which keeps them in step with one another, with its live
+    values and with its current program; the bank itself takes no lock.
 */
 class myPrograms
 {
@@ -27,6 +27,11 @@ public:
     juce::String getProgramName (int index) const;
     void setProgramName (int index, const juce::String& name);
 
+    /** Puts `name` in place of program index's name, and its old name into
+        `name`: exchanges two string handles, so the old name is released
+        wherever the caller lets `name` go. */
+    void swapProgramName (int index, juce::String& name) noexcept { names[index].swapWith (name); }
+
     float getValue (int program, int index) const noexcept { return values[program][index].load (std::memory_order_relaxed); }
     void setValue (int program, int index, float v) noexcept { values[program][index].store (v, std::memory_order_relaxed); }
 
@@ -34,7 +39,6 @@ public:
 
 private:
     juce::String names[numPrograms];
-    mutable juce::SpinLock nameLock;
 
     JUCE_DECLARE_NON_COPYABLE (myPrograms)
 };

@@ -240,3 +240,20 @@ TEST (Processor, InstancesShareNothing)
     EXPECT_EQ (b.getProgramName (0), "user1");
     EXPECT_NE (a.compressor, b.compressor);
 }
+
+TEST (Processor, OnlyTheVstWrappersNamesAreReadAgainAsUtf8)
+{
+    // "é" as UTF-8 bytes, read one character per byte as JUCE's VST wrapper does: "Ã©".
+    const auto readAsLatin1 = juce::String::charToString (0xc3) + juce::String::charToString (0xa9);
+
+    OmbrelaneAudioProcessor direct; // a caller that passes real text keeps it
+    direct.changeProgramName (2, readAsLatin1);
+    EXPECT_EQ (direct.getProgramName (2), readAsLatin1);
+
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST);
+    OmbrelaneAudioProcessor underVst;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+
+    underVst.changeProgramName (2, readAsLatin1);
+    EXPECT_EQ (underVst.getProgramName (2), juce::String::charToString (0xe9));
+}

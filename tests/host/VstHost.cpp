@@ -251,6 +251,13 @@ std::string VstHost::programName (int index, bool& ok)
     return std::string (buffer.begin(), terminator);
 }
 
+void VstHost::setCurrentProgramName (const std::string& name)
+{
+    std::vector<char> bytes (name.begin(), name.end());
+    bytes.push_back ('\0');
+    dispatch (vst::effSetProgramName, 0, 0, bytes.data());
+}
+
 std::intptr_t VstHost::canDo (const char* what)
 {
     return dispatch (vst::effCanDo, 0, 0, const_cast<char*> (what));

@@ -63,6 +63,9 @@ public:
     std::string parameterLabel (int i)     { return getString (vst::effGetParamLabel, i); }
     std::string currentProgramName()       { return getString (vst::effGetProgramName); }
 
+    /** effSetProgramName: renames the current program with the bytes of `name`. */
+    void setCurrentProgramName (const std::string& name);
+
     /** effGetProgramNameIndexed; `ok` receives whether the plug-in answered 1. */
     std::string programName (int index, bool& ok);
 
