@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs the build dependencies, builds Ombrelane.so and installs it into ~/.vst.
+# Installs the build dependencies, builds Ombrelane.so in build/ (the same
+# Release build the tests use, so that the test command goes on from it) and
+# installs it into ~/.vst.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
-bash tools/install-build-deps.sh
+# First the dependencies: the shared build settings look for ccache.
+bash "$(dirname "$0")/install-build-deps.sh"
+source "$(dirname "$0")/ci/common.sh"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DOMBRELANE_BUILD_TESTS=OFF
-cmake --build build --target Ombrelane_VST -j"$(nproc)"
+ci_release_build Ombrelane_VST
 
 mkdir -p "$HOME/.vst"
-cp build/plugin/Ombrelane_artefacts/Release/VST/Ombrelane.so "$HOME/.vst/"
+cp "$OMBRELANE_PLUGIN_SO" "$HOME/.vst/"
 echo "Installed $HOME/.vst/Ombrelane.so"

@@ -26,7 +26,7 @@ fi
 
 echo "== the Linux reference plug-in and vst_probe (build/)"
 ci_release_build Ombrelane_VST ombrelane_vst_probe
-so=$OMBRELANE_RELEASE_BUILD/plugin/Ombrelane_artefacts/Release/VST/Ombrelane.so
+so=$OMBRELANE_PLUGIN_SO
 [[ -f $so ]] || { echo "error: the Linux build produced no Ombrelane.so" >&2; exit 1; }
 cp "$OMBRELANE_RELEASE_BUILD/tests/windows-dll/vst_probe" "$build/dll/tests/windows-dll/vst_probe.exe" "$build/Ombrelane.dll" "$test_dir/"
 

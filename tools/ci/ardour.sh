@@ -55,9 +55,9 @@ ci_install ardour
 ardour7-lua --version 2>&1 | sed -n 1p
 
 ci_release_build Ombrelane_VST ombrelane_ardour_check || { echo "ardour: the build failed"; exit 1; }
-vst=$(find "$build/plugin/Ombrelane_artefacts/Release/VST" -maxdepth 1 -name '*.so' | head -n 1)
+vst=$OMBRELANE_PLUGIN_SO
 check=$build/tests/ardour/ombrelane_ardour_check
-[ -n "$vst" ] || { echo "ardour: no VST library was built"; exit 1; }
+[ -f "$vst" ] || { echo "ardour: no VST library was built"; exit 1; }
 echo "plug-in: ${vst#"$repo"/}"
 
 # Ardour reads and writes its configuration and caches below HOME or the XDG

@@ -9,8 +9,11 @@
 #                                             unless absolute) and builds the
 #                                             targets, through ccache
 #   ci_release_build TARGET...                the one plain Release build, build/,
-#                                             that the unit, Ardour, editor-window,
-#                                             Windows and benchmark stages share
+#                                             that tools/install.sh and the unit,
+#                                             Ardour, editor-window, Windows and
+#                                             benchmark stages share
+#   OMBRELANE_PLUGIN_SO                       the plug-in library that
+#                                             ci_release_build Ombrelane_VST makes
 set -euo pipefail
 
 OMBRELANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -78,6 +81,7 @@ ci_build() {
 }
 
 OMBRELANE_RELEASE_BUILD=$OMBRELANE_ROOT/build
+OMBRELANE_PLUGIN_SO=$OMBRELANE_RELEASE_BUILD/plugin/Ombrelane_artefacts/Release/VST/Ombrelane.so
 ci_release_build() {
     ci_build "$OMBRELANE_RELEASE_BUILD" -DCMAKE_BUILD_TYPE=Release \
         -DOMBRELANE_BUILD_TESTS=ON -DOMBRELANE_BUILD_BENCHMARKS=ON -- "$@"

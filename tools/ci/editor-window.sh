@@ -15,7 +15,7 @@ ci_install xvfb xdotool x11-utils imagemagick libx11-dev libgtest-dev \
     || { echo "editor-window: apt-get install failed"; exit 1; }
 
 ci_release_build Ombrelane_VST ombrelane_editor_window
-plugin=$PWD/build/plugin/Ombrelane_artefacts/Release/VST/Ombrelane.so
+plugin=$OMBRELANE_PLUGIN_SO
 test -f "$plugin" || { echo "editor-window: $plugin was not built"; exit 1; }
 
 shots=$PWD/$out/screenshots

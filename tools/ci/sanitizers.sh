@@ -14,8 +14,6 @@ JOBS=$OMBRELANE_JOBS
 # The sanitizer runtimes come with g++ (libtsan2, libasan8, libubsan1); make sure they are there.
 ci_install cmake g++ pkg-config juce-modules-source libgtest-dev libtsan2 libasan8 libubsan1
 
-SUPPRESSIONS="$ROOT/tests/stress/tsan.supp"
-
 # Addresses are not randomised for the sanitized runs: with a large mmap
 # randomisation the sanitizers' fixed shadow layout can be hit by a mapping.
 NORAND=()
@@ -43,11 +41,7 @@ asan_build=$!
 configure_and_build build-tsan thread ombrelane_stress_tests ombrelane_engine_tests \
     || { wait "$asan_build" || true; rm -f "$asan_out"; exit 1; }
 
-TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadlock_stack=1 history_size=4"
-if [ -f "$SUPPRESSIONS" ]; then
-    TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$SUPPRESSIONS"
-fi
-export TSAN_OPTIONS
+export TSAN_OPTIONS="halt_on_error=1 abort_on_error=0 exitcode=66 second_deadlock_stack=1 history_size=4"
 
 for exe in ombrelane_stress_tests ombrelane_engine_tests; do
     bin="$(find "$ROOT/build-tsan" -type f -name "$exe" -perm -u+x | head -n 1)"

@@ -5,7 +5,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ci_release_build all
 
-plugin=build/plugin/Ombrelane_artefacts/Release/VST/Ombrelane.so
+plugin=$OMBRELANE_PLUGIN_SO
 for entry in VSTPluginMain main; do
     nm -D --defined-only "$plugin" | grep -qw "$entry" || { echo "$plugin does not export $entry"; exit 1; }
 done
