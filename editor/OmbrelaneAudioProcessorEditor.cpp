@@ -296,7 +296,7 @@ void OmbrelaneAudioProcessorEditor::updateParametersFromFilter()
         row.label->setText (row.text (v), juce::dontSendNotification);
         row.dial->setDialValue ((double) v);
 
-        engine.applyParameterToEngine (row.parameter, v);
+        engine.applyParameterToEngine (row.parameter, v, EngineSettings::Order::refresh);
     }
 
     onOffButton->setToggleState (switchShowsOn (values[mainOnOffParam]), juce::dontSendNotification);
@@ -314,7 +314,7 @@ void OmbrelaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcas
             // The editor is required to write the gesture's engine settings at once:
             // the refresh that the processor's change message brings writes them again
             // later, and never comes when the value was already stored.
-            getProcessor().applyParameterToEngine (row.parameter, reported);
+            getProcessor().applyParameterToEngine (row.parameter, reported, EngineSettings::Order::gesture);
             return;
         }
     }

@@ -1,6 +1,5 @@
 #include "OmbrelaneAudioProcessor.h"
 
-#include "EngineSettings.h"
 #include "ParameterText.h"
 #include "SavedState.h"
 #include "VstHostText.h"
@@ -86,7 +85,7 @@ void OmbrelaneAudioProcessor::setParameter (int index, float newValue)
 
         paramValues[index].store (newValue, std::memory_order_relaxed);
         programs->setValue (currentProgram.load (std::memory_order_relaxed), index, newValue);
-        writeEngineSettings (index, newValue);
+        writeEngineSettings (index, newValue, EngineSettings::Order::refresh);
     }
 
     sendChangeMessage();
@@ -188,54 +187,35 @@ void OmbrelaneAudioProcessor::setStateInformation (const void* data, int sizeInB
 }
 
 //==============================================================================
-void OmbrelaneAudioProcessor::applyParameterToEngine (int index, float value) noexcept
+void OmbrelaneAudioProcessor::applyParameterToEngine (int index, float value, EngineSettings::Order order) noexcept
 {
     const BankValuesLock::Scope hold (bankLock);
-    writeEngineSettings (index, value);
+    writeEngineSettings (index, value, order);
 }
 
-void OmbrelaneAudioProcessor::writeEngineSettings (int index, float value) noexcept
+void OmbrelaneAudioProcessor::writeEngineSettings (int index, float value, EngineSettings::Order order) noexcept
 {
     if (! std::isfinite (value))
         return;
 
-    switch (index)
+    struct Engine
     {
-        case ratioParam:
-            compressor->setMyParameter (dynamicsBlock2::ratioSetting, value);
-            meterCompressor->setMyParameter (dynamicsBlock2::ratioSetting, value);
-            break;
+        OmbrelaneAudioProcessor& p;
 
-        case thresholdParam:
-            compressor->setMyParameter (dynamicsBlock2::thresholdSetting, EngineSettings::compressorThreshold (value));
-            compressor->setMyParameter (dynamicsBlock2::mixSetting, EngineSettings::compressorMix (value));
-            lowBandMix.set (EngineSettings::lowBandMix (value));
-            meterCompressor->setMyParameter (dynamicsBlock2::thresholdSetting, EngineSettings::meterThreshold (value));
-            break;
+        void setCompressor (int setting, float v) noexcept       { p.compressor->setMyParameter (setting, v); }
+        void setMeterCompressor (int setting, float v) noexcept  { p.meterCompressor->setMyParameter (setting, v); }
+        void setLowBandMix (float v) noexcept                    { p.lowBandMix.set (v); }
+        void setMakeUpBoost (float v) noexcept                   { p.makeUpBoost.set (v); }
+    };
 
-        case makeUpGainParam:
-            makeUpBoost.set (EngineSettings::makeUpBoost (value));
-            break;
-
-        case attackParam:
-            compressor->setMyParameter (dynamicsBlock2::attackSetting, value);
-            meterCompressor->setMyParameter (dynamicsBlock2::attackSetting, value);
-            break;
-
-        case releaseParam:
-            compressor->setMyParameter (dynamicsBlock2::releaseSetting, value);
-            meterCompressor->setMyParameter (dynamicsBlock2::releaseSetting, value);
-            break;
-
-        default:
-            break;
-    }
+    Engine engine { *this };
+    EngineSettings::write (engine, index, value, order);
 }
 
 void OmbrelaneAudioProcessor::writeEngineSettingsFromLiveValues() noexcept
 {
     for (int index = ratioParam; index <= releaseParam; ++index)
-        writeEngineSettings (index, paramValues[index].load (std::memory_order_relaxed));
+        writeEngineSettings (index, paramValues[index].load (std::memory_order_relaxed), EngineSettings::Order::refresh);
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 #include "BankValuesLock.h"
 #include "BlockSetting.h"
 #include "ButterworthLowPass.h"
+#include "EngineSettings.h"
 #include "FactoryValues.h"
 #include "InputMeter.h"
 #include "Params.h"
@@ -81,7 +82,7 @@ public:
         the low-band amount or the output boost, in one step with respect to
         the host's calls. A value that is not finite is not passed on: the
         engine keeps its last settings. */
-    void applyParameterToEngine (int index, float value) noexcept;
+    void applyParameterToEngine (int index, float value, EngineSettings::Order order) noexcept;
 
     //==============================================================================
     std::atomic<float> paramValues[numParameters];
@@ -107,7 +108,7 @@ private:
 
     // Call these holding bankLock (or before other threads can reach the processor).
     void loadLiveValuesFromProgram (int program) noexcept;
-    void writeEngineSettings (int index, float value) noexcept;
+    void writeEngineSettings (int index, float value, EngineSettings::Order order) noexcept;
     void writeEngineSettingsFromLiveValues() noexcept;
 
     bool isSwitchedOn() const noexcept;

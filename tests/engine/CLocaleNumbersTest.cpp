@@ -395,4 +395,4 @@ TEST_P (UnderHostLocale, TagAndAttributeNamesMatchIgnoringTheCaseOfAsciiLettersO
 }
 
 INSTANTIATE_TEST_SUITE_P (HostLocales, UnderHostLocale, ::testing::Values (decimalComma, turkish),
-                          [] (const auto& info) { return std::string (info.param.testName); });
+                          [] (const auto& testCase) { return std::string (testCase.param.testName); });

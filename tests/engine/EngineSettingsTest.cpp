@@ -5,6 +5,8 @@
 #include "OmbrelaneAudioProcessor.h"
 
 #include <cmath>
+#include <ostream>
+#include <vector>
 
 namespace
 {
@@ -99,6 +101,77 @@ TEST (EngineSettings, SlopesAreSinglePrecisionDifferencesNotTheNearestFloats)
     EXPECT_NE (EngineSettings::mixSlope, -0.151f);
     EXPECT_EQ ((double) EngineSettings::meterThresholdSlope, 0.3489999771118164);
     EXPECT_NE (EngineSettings::meterThresholdSlope, 0.349f);
+}
+
+namespace
+{
+    /** An engine that keeps the writes it is given, in their order. */
+    struct RecordedWrites
+    {
+        enum Target { compressor, meterCompressor, lowBandMix, makeUpBoost };
+
+        struct Write
+        {
+            Target target;
+            int setting;
+            float value;
+
+            bool operator== (const Write& other) const
+            {
+                return target == other.target && setting == other.setting && value == other.value;
+            }
+        };
+
+        std::vector<Write> writes;
+
+        void setCompressor (int setting, float v) noexcept       { writes.push_back ({ compressor, setting, v }); }
+        void setMeterCompressor (int setting, float v) noexcept  { writes.push_back ({ meterCompressor, setting, v }); }
+        void setLowBandMix (float v) noexcept                    { writes.push_back ({ lowBandMix, -1, v }); }
+        void setMakeUpBoost (float v) noexcept                   { writes.push_back ({ makeUpBoost, -1, v }); }
+    };
+
+    std::ostream& operator<< (std::ostream& out, const RecordedWrites::Write& w)
+    {
+        const char* names[] = { "compressor", "meterCompressor", "lowBandMix", "makeUpBoost" };
+        return out << names[w.target] << " " << w.setting << " = " << w.value;
+    }
+
+    std::vector<RecordedWrites::Write> writesOf (int index, float v, EngineSettings::Order order)
+    {
+        RecordedWrites engine;
+        EngineSettings::write (engine, index, v, order);
+        return engine.writes;
+    }
+}
+
+TEST (EngineSettings, WritesOfEachParameterInTheirOrder)
+{
+    using W = RecordedWrites;
+    using Order = EngineSettings::Order;
+    const float v = 0.5f;
+
+    // Threshold at 0.5: the refresh writes the mix first, a gesture the threshold first.
+    const W::Write mix { W::compressor, dynamicsBlock2::mixSetting, 0.5755000114440918f };
+    const W::Write threshold { W::compressor, dynamicsBlock2::thresholdSetting, 0.687999963760376f };
+    const W::Write lowBand { W::lowBandMix, -1, 0.03500000014901161f };
+    const W::Write meterThreshold { W::meterCompressor, dynamicsBlock2::thresholdSetting, 0.8255000114440918f };
+
+    EXPECT_EQ (writesOf (1, v, Order::refresh), (std::vector<W::Write> { mix, threshold, lowBand, meterThreshold }));
+    EXPECT_EQ (writesOf (1, v, Order::gesture), (std::vector<W::Write> { threshold, mix, lowBand, meterThreshold }));
+
+    for (auto order : { Order::refresh, Order::gesture })
+    {
+        EXPECT_EQ (writesOf (0, v, order), (std::vector<W::Write> { { W::compressor, dynamicsBlock2::ratioSetting, v },
+                                                                    { W::meterCompressor, dynamicsBlock2::ratioSetting, v } }));
+        EXPECT_EQ (writesOf (2, v, order), (std::vector<W::Write> { { W::makeUpBoost, -1, 3.0f } }));
+        EXPECT_EQ (writesOf (3, v, order), (std::vector<W::Write> { { W::compressor, dynamicsBlock2::attackSetting, v },
+                                                                    { W::meterCompressor, dynamicsBlock2::attackSetting, v } }));
+        EXPECT_EQ (writesOf (4, v, order), (std::vector<W::Write> { { W::compressor, dynamicsBlock2::releaseSetting, v },
+                                                                    { W::meterCompressor, dynamicsBlock2::releaseSetting, v } }));
+
+        for (int index = 5; index < numParameters; ++index)
+            EXPECT_TRUE (writesOf (index, v, order).empty()) << index;
+    }
 }
 
 //==============================================================================

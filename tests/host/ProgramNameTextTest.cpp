@@ -107,7 +107,7 @@ TEST_P (ProgramNameTextTest, SavedStateCarriesTheName)
 }
 
 INSTANTIATE_TEST_SUITE_P (Names, ProgramNameTextTest, ::testing::ValuesIn (nameCases),
-                          [] (const auto& info) { return std::string (info.param.what); });
+                          [] (const auto& testCase) { return std::string (testCase.param.what); });
 
 } // namespace
 } // namespace ombrelane::testing

@@ -101,7 +101,7 @@ namespace
             }
 
             for (int i = 0; i < numParams; ++i)
-                processor.applyParameterToEngine (i, values[i]);
+                processor.applyParameterToEngine (i, values[i], EngineSettings::Order::refresh);
         }
 
         OmbrelaneAudioProcessor& processor;
@@ -291,7 +291,7 @@ TEST (ConcurrencyStress, HostEditorAndAudioThreadsTogether)
 
         // A dial gesture: the engine settings at once, then the host is told.
         const int index = random.below (5);
-        processor.applyParameterToEngine (index, hostValue (random));
+        processor.applyParameterToEngine (index, hostValue (random), EngineSettings::Order::gesture);
 
         if (random.below (8) == 0)
             processor.setParameterNotifyingHost (6 + random.below (4), random.unit());
