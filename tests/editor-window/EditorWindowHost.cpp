@@ -7,7 +7,9 @@
 // loop on Linux while an editor is open. xdotool then acts as the user with
 // absolute screen coordinates, which equal the editor's own coordinates. The
 // program checks what the host hears through audioMasterAutomate and what the
-// screen shows (root-window screenshots taken with ImageMagick's import).
+// screen shows (root-window screenshots taken with ImageMagick's import); in
+// each screenshot every control must show a frame of its own strip over the
+// background, composed from the PNG files in resources/ (EditorArt).
 //
 // Then it plays a hostile host, each case in a child process of its own (this
 // program again, with --case): with the editor open it loads a state whose
@@ -20,6 +22,7 @@
 //        ombrelane_editor_window --case <name> plugin.so [screenshot folder]
 // Needs DISPLAY, xdotool, /usr/bin/import and /usr/bin/convert.
 
+#include "EditorArt.h"
 #include "VstHost.h"
 
 #include <X11/Xlib.h>
@@ -749,6 +752,7 @@ private:
 
         const auto colours = distinctColours (first_, thresholdDial);
         check (colours >= 16, "the Threshold dial is drawn (" + std::to_string (colours) + " distinct colours)");
+        checkControlPictures (first_);
         last_ = first_;
     }
 
@@ -770,6 +774,7 @@ private:
         const auto off = screenshotWhen ("02-switch-off", [&] (const Shot& s) { return differingPixels (s, last_, onOffSwitch) > 0; });
         check (off.valid() && differingPixels (off, last_, onOffSwitch) > 0,
                "the switch shows another picture when off (" + std::to_string (off.valid() ? differingPixels (off, last_, onOffSwitch) : -1) + " pixels differ)");
+        checkControlPictures (off);
 
         // and on again
         host_->clearRecords();
@@ -782,6 +787,7 @@ private:
         check (on.valid() && differingPixels (on, first_, onOffSwitch) == 0,
                "the switch shows the same picture as at opening when on again ("
                    + std::to_string (on.valid() ? differingPixels (on, first_, onOffSwitch) : -1) + " pixels differ)");
+        checkControlPictures (on);
 
         if (on.valid())
             last_ = on;
@@ -836,6 +842,8 @@ private:
         if (! dragged.valid())
             return;
 
+        checkControlPictures (dragged);
+
         check (differingPixels (dragged, last_, thresholdText) > 0, "the Threshold value text changes with the drag");
         check (differingPixels (dragged, first_, ratioDial) == 0 && differingPixels (dragged, first_, releaseDial) == 0
                    && differingPixels (dragged, first_, attackDial) == 0,
@@ -865,6 +873,8 @@ private:
         if (! automated.valid())
             return;
 
+        checkControlPictures (automated);
+
         host_->clearRecords();
         xdotool ("mousemove " + std::to_string (attackDial.centreX()) + " " + std::to_string (attackDial.centreY())
                  + " sleep 0.2 click --repeat 2 --delay 80 1 sleep 0.2 mousemove " + std::to_string (parkX) + " " + std::to_string (parkY));
@@ -883,6 +893,186 @@ private:
         check (reset.valid() && differingPixels (automated, first_, attackText) > 0
                    && differingPixels (reset, first_, attackText) == 0,
                "the Attack value text changes with the host's 0.5 and is back to its opening text after the reset");
+        checkControlPictures (reset);
+    }
+
+    //==============================================================================
+    // The controls' pictures in a screenshot: each control's rectangle must show
+    // the frame of its own strip over the background, composed from the PNG
+    // files themselves (EditorArt), with the frame worked out from the value the
+    // control shows (EditorPictures.h).
+
+    static const EditorArt& art()
+    {
+        static const EditorArt decoded (OMBRELANE_ART_FOLDER);
+        return decoded;
+    }
+
+    /** Pixels of an area of the shot that differ from the background with the
+        layers over it; the value texts drawn over the Threshold dial are left out. */
+    static int differingFromArt (const Shot& shot, const editorpictures::Area& area, const std::vector<ArtLayer>& layers)
+    {
+        const auto expected = art().compose (area, layers);
+        int count = 0;
+
+        for (int y = 0; y < area.height; ++y)
+        {
+            for (int x = 0; x < area.width; ++x)
+            {
+                if (editorpictures::underValueText (area.x + x, area.y + y))
+                    continue;
+
+                const auto* e = expected.data() + 3 * (static_cast<std::size_t> (y) * static_cast<std::size_t> (area.width) + static_cast<std::size_t> (x));
+                const auto colour = (static_cast<unsigned long> (e[0]) << 16) | (static_cast<unsigned long> (e[1]) << 8) | e[2];
+                count += shot.pixel (area.x + x, area.y + y) != colour ? 1 : 0;
+            }
+        }
+
+        return count;
+    }
+
+    /** The frames of a glow strip that an area of the shot shows exactly. */
+    static std::vector<int> glowFramesShown (const Shot& shot, const editorpictures::Area& area, const ArtPicture& strip)
+    {
+        std::vector<int> frames;
+
+        for (int frame = 0; frame < editorpictures::glowStrip.frames; ++frame)
+            if (differingFromArt (shot, area, { { &strip, editorpictures::glowStrip.frameHeight, frame } }) == 0)
+                frames.push_back (frame);
+
+        return frames;
+    }
+
+    static std::string listed (const std::vector<int>& frames)
+    {
+        std::string text;
+
+        for (int frame : frames)
+            text += (text.empty() ? "" : ", ") + std::to_string (frame);
+
+        return text;
+    }
+
+    /** A control whose value the test knows, and what it must show. */
+    struct KnownPicture
+    {
+        std::string control;
+        editorpictures::Area area;
+        std::vector<ArtLayer> layers;
+        std::string frames;
+    };
+
+    /** The dials and the switch as the processor's parameter values select
+        them, and the meters at rest: no audio has run, so the input levels are
+        0 and meanGain is 0, which stands the gain-reduction meters at frame 90. */
+    std::vector<KnownPicture> knownPictures()
+    {
+        namespace pictures = editorpictures;
+        const auto& a = art();
+        std::vector<KnownPicture> known;
+        const char* dialNames[] = { "Ratio", "Threshold", "MakeUpGain", "Attack", "Release" };
+
+        for (int i = ratioIndex; i <= releaseIndex; ++i)
+        {
+            const bool fader = i >= attackIndex;
+            const auto& strip = fader ? pictures::faderStrip : pictures::knobStrip;
+            const int frame = pictures::dialFrame (pictures::dialPosition (host_->getParameter (i)), strip.frames);
+            known.push_back ({ dialNames[i], pictures::dials[i], { { fader ? &a.vertdial : &a.rotdial, strip.frameHeight, frame } },
+                               std::to_string (frame) });
+        }
+
+        const int levelFrame = pictures::meterFrame (pictures::levelReading (0.0f));
+        const int gainReductionFrame = pictures::meterFrame (pictures::gainReductionReading (0.0f));
+        const std::vector<ArtLayer> meters { { &a.uvmain, pictures::meterStrip.frameHeight, levelFrame },
+                                             { &a.uvred, pictures::meterStrip.frameHeight, gainReductionFrame } };
+        const auto meterFrames = std::to_string (levelFrame) + "/" + std::to_string (gainReductionFrame);
+        known.push_back ({ "left meters", pictures::leftMeters, meters, meterFrames });
+        known.push_back ({ "right meters", pictures::rightMeters, meters, meterFrames });
+
+        const bool switchOn = host_->getParameter (onOffIndex) > 0.5f;
+        known.push_back ({ "switch", pictures::onOffSwitch, { { switchOn ? &a.on : &a.off, pictures::onOffSwitch.height, 0 } },
+                           switchOn ? "on" : "off" });
+        return known;
+    }
+
+    /** Pixels outside every control and value text that differ from the background. */
+    static int backgroundDiffers (const Shot& shot)
+    {
+        namespace pictures = editorpictures;
+        const pictures::Area controls[] = { pictures::dials[0], pictures::dials[1], pictures::dials[2], pictures::dials[3],
+                                            pictures::dials[4], pictures::leftMeters, pictures::rightMeters,
+                                            pictures::onOffSwitch, pictures::leftGlow, pictures::rightGlow };
+        int count = 0;
+
+        for (int y = 0; y < pictures::windowHeight; ++y)
+        {
+            for (int x = 0; x < pictures::windowWidth; ++x)
+            {
+                if (pictures::underValueText (x, y)
+                    || std::any_of (std::begin (controls), std::end (controls), [&] (const pictures::Area& c) { return c.contains (x, y); }))
+                    continue;
+
+                const auto* b = art().back.pixel (x, y);
+                count += shot.pixel (x, y) != ((static_cast<unsigned long> (b[0]) << 16) | (static_cast<unsigned long> (b[1]) << 8) | b[2]) ? 1 : 0;
+            }
+        }
+
+        return count;
+    }
+
+    /** Every control of a screenshot against the picture it should show: those
+        whose values the test knows (knownPictures) exactly; each glow, whose
+        phase runs on the editor's timer, at whatever frame of its own strip it
+        shows, which must be no frame of the other glow's strip. Elsewhere the
+        background shows. */
+    void checkControlPictures (const Shot& shot)
+    {
+        if (! shot.valid())
+            return;
+
+        const auto& a = art();
+
+        if (! a.loaded())
+        {
+            check (false, shot.name + ": the editor's art is read from " + std::string (OMBRELANE_ART_FOLDER) + " (" + a.error + ")");
+            return;
+        }
+
+        std::string shown, wrong;
+        const auto report = [] (std::string& text, const std::string& item) { text += (text.empty() ? "" : "; ") + item; };
+
+        for (const auto& known : knownPictures())
+        {
+            const int differing = differingFromArt (shot, known.area, known.layers);
+            report (shown, known.control + " " + known.frames);
+
+            if (differing != 0)
+                report (wrong, known.control + " " + known.frames + ": " + std::to_string (differing) + " pixels differ");
+        }
+
+        const struct { const char* name; editorpictures::Area area; const ArtPicture* own; const ArtPicture* other; } glows[] = {
+            { "left glow", editorpictures::leftGlow, &a.glowleft, &a.glowright },
+            { "right glow", editorpictures::rightGlow, &a.glowright, &a.glowleft },
+        };
+
+        for (const auto& glow : glows)
+        {
+            const auto own = glowFramesShown (shot, glow.area, *glow.own);
+            const auto other = glowFramesShown (shot, glow.area, *glow.other);
+            report (shown, std::string (glow.name) + " " + (own.empty() ? "?" : listed (own)));
+
+            if (own.empty())
+                report (wrong, std::string (glow.name) + " shows no frame of its own strip");
+
+            if (! other.empty())
+                report (wrong, std::string (glow.name) + " shows frame " + listed (other) + " of the other glow's strip");
+        }
+
+        if (const int differing = backgroundDiffers (shot); differing != 0)
+            report (wrong, "the background differs in " + std::to_string (differing) + " pixels");
+
+        check (wrong.empty(), shot.name + ": every control shows the frame of its own strip over the background ("
+                                  + (wrong.empty() ? "frames: " + shown : wrong) + ")");
     }
 
     //==============================================================================

@@ -11,7 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 out=build/editor-window
 
 echo "== editor-window: installing the X tools"
-ci_install xvfb xdotool x11-utils imagemagick libx11-dev libgtest-dev \
+ci_install xvfb xdotool x11-utils imagemagick libx11-dev libpng-dev libgtest-dev \
     || { echo "editor-window: apt-get install failed"; exit 1; }
 
 ci_release_build Ombrelane_VST ombrelane_editor_window
