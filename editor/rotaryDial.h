@@ -14,7 +14,7 @@ class rotaryDial : public juce::Component,
                    public juce::ChangeListener
 {
 public:
-    rotaryDial (juce::Image filmStrip, int frameSizeInPixels, int labelXOffset, int labelYOffset, int labelTextMode);
+    rotaryDial (juce::Image strip, int frameSize, int labelX, int labelY, int labelMode);
     ~rotaryDial() override;
 
     void paint (juce::Graphics&) override;

@@ -12,6 +12,9 @@ enum ParameterIndex
     numParameters = 10
 };
 
+/** MainOnOff switches the processing on above this value. */
+inline constexpr float switchedOnAbove = 0.5f;
+
 /** Factory values of parameters 0 to 9. */
 inline constexpr float factoryValues[numParameters] = { 0.2f, 1.0f, 0.0f, 0.18f, 0.55f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f };
 

@@ -242,7 +242,7 @@ void OmbrelaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
 bool OmbrelaneAudioProcessor::isSwitchedOn() const noexcept
 {
-    return getTotalNumInputChannels() >= 2 && paramValues[mainOnOffParam].load (std::memory_order_relaxed) > 0.5f;
+    return getTotalNumInputChannels() >= 2 && paramValues[mainOnOffParam].load (std::memory_order_relaxed) > switchedOnAbove;
 }
 
 void OmbrelaneAudioProcessor::processStereo (juce::AudioBuffer<float>& buffer) noexcept

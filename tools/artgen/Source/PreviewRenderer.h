@@ -12,8 +12,8 @@ public:
         float knobs[3];
         float faders[2];
         juce::String values[5];
-        float meterLevels[2];   // the meters' display positions, 0..0.9
-        float reduction;
+        float meterLevels[2];   // the level needles' display positions, 0..0.9
+        float reduction;        // the gain-reduction needles' display position, 0..0.9
         bool powerOn;
         int glowFrames[2];
     };
@@ -24,7 +24,9 @@ public:
     juce::Image render (const Scene& scene) const;
 
 private:
-    static juce::Image frameOf (const juce::Image& strip, int frameHeight, float position, bool lastFrameAtTop);
+    static juce::Image frameOf (const juce::Image& strip, int frameHeight, int frame);
+    static juce::Image dialFrameOf (const juce::Image& strip, int frameHeight, float position);
+    static juce::Image meterFrameOf (const juce::Image& strip, float position);
     juce::Image load (const char* name) const;
 
     juce::File folder;
