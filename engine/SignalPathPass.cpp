@@ -32,8 +32,8 @@ namespace
         }
     };
 
-    /** out = (low x lowBandMix + in x factor) x outputGain for a group of up to
-        four frames of both channels, rounded after each step. */
+    /** out = (low x lowBandMix + in x factor) x outputGain for a group of
+        frames of both channels, rounded after each step. */
     struct OutputMixer
     {
         float* left;
@@ -44,20 +44,20 @@ namespace
         void operator() (int frame, int numFrames, Floats4 factors) const noexcept
         {
             const Floats4 first = Floats4::load (lowBandPairs + 2 * frame);
-            const Floats4 second = Floats4::load (lowBandPairs + 2 * frame + 4);
+            const Floats4 second = Floats4::load (lowBandPairs + 2 * frame + Floats4::numLanes);
             mix (left + frame, numFrames, factors, Floats4::evenLanes (first, second));
             mix (right + frame, numFrames, factors, Floats4::oddLanes (first, second));
         }
 
         void mix (float* samples, int numFrames, Floats4 factors, Floats4 low) const noexcept
         {
-            if (numFrames == 4)
+            if (numFrames == CompressorLanes::groupSize)
             {
                 mixed (Floats4::load (samples), factors, low).store (samples);
                 return;
             }
 
-            float group[4] = {};
+            float group[CompressorLanes::groupSize] = {};
             CompressorLanes::copyGroup (samples, group, numFrames);
             mixed (Floats4::load (group), factors, low).store (group);
             CompressorLanes::copyGroup (group, samples, numFrames);
@@ -84,7 +84,7 @@ Doubles2 SignalPathPass::run (float* left, float* right, int numSamples, Mix mix
     CompressorLanes compressors (compressor.beginBlock(), meterCompressor.beginBlock());
     ButterworthLowPass::StereoPair lowBand (leftLowPass, rightLowPass);
     FrameRecursions recursions { compressors, lowBand };
-    alignas (16) float lowBandPairs[2 * CompressorLanes::chunkSize + 8] = {};
+    alignas (16) float lowBandPairs[CompressorLanes::pairBufferSize] = {};
 
     for (int start = 0; start < numSamples; start += CompressorLanes::chunkSize)
     {

@@ -74,24 +74,19 @@ bool StateXmlReader::skipProlog()
     {
         skipWhiteSpace();
 
-        if (startsWith ("<?"))
+        if (skipOver ("<?"))
         {
-            pos += 2;
-
             if (! skipPast ("?>"))
                 return false;
         }
-        else if (startsWith ("<!--"))
+        else if (skipOver ("<!--"))
         {
-            pos += 4;
-
             if (! skipPast ("-->"))
                 return false;
         }
-        else if (! documentTypeSeen && startsWith ("<!DOCTYPE"))
+        else if (! documentTypeSeen && skipOver ("<!DOCTYPE"))
         {
             documentTypeSeen = true;
-            pos += 9;
 
             if (! skipDocumentType())
                 return false;
@@ -120,17 +115,13 @@ bool StateXmlReader::skipDocumentType()
 
             pos = end + 1;
         }
-        else if (inInternalSubset && startsWith ("<!--"))
+        else if (inInternalSubset && skipOver ("<!--"))
         {
-            pos += 4;
-
             if (! skipPast ("-->"))
                 return false;
         }
-        else if (inInternalSubset && startsWith ("<?"))
+        else if (inInternalSubset && skipOver ("<?"))
         {
-            pos += 2;
-
             if (! skipPast ("?>"))
                 return false;
         }
@@ -159,16 +150,14 @@ bool StateXmlReader::readStartTag (std::string_view& name, bool& isEmpty, const 
         const auto beforeWhiteSpace = pos;
         skipWhiteSpace();
 
-        if (startsWith ("/>"))
+        if (skipOver ("/>"))
         {
-            pos += 2;
             isEmpty = true;
             return true;
         }
 
-        if (startsWith (">"))
+        if (skipOver (">"))
         {
-            ++pos;
             isEmpty = false;
             return true;
         }
@@ -180,10 +169,9 @@ bool StateXmlReader::readStartTag (std::string_view& name, bool& isEmpty, const 
 
         skipWhiteSpace();
 
-        if (! startsWith ("="))
+        if (! skipOver ("="))
             return false;
 
-        ++pos;
         skipWhiteSpace();
 
         auto* value = keepValue != nullptr ? (*keepValue) (attributeName) : nullptr;
@@ -237,13 +225,9 @@ bool StateXmlReader::readReference (std::string* value)
 {
     ++pos; // '&'
 
-    if (startsWith ("#"))
+    if (skipOver ("#"))
     {
-        ++pos;
-        const bool hexadecimal = startsWith ("x");
-
-        if (hexadecimal)
-            ++pos;
+        const bool hexadecimal = skipOver ("x");
 
         std::uint32_t code = 0;
         const auto firstDigit = pos;
@@ -278,10 +262,8 @@ bool StateXmlReader::readReference (std::string* value)
 
     for (const auto& [name, character] : namedReferences)
     {
-        if (startsWith (name))
+        if (skipOver (name))
         {
-            pos += name.size();
-
             if (value != nullptr)
                 *value += character;
 
@@ -312,24 +294,21 @@ bool StateXmlReader::readContent (std::string_view rootName)
         {
             ++pos;
         }
-        else if (startsWith ("</"))
+        else if (skipOver ("</"))
         {
             ok = readEndTag (open.back());
             open.pop_back();
         }
-        else if (startsWith ("<!--"))
+        else if (skipOver ("<!--"))
         {
-            pos += 4;
             ok = skipPast ("-->");
         }
-        else if (startsWith ("<![CDATA["))
+        else if (skipOver ("<![CDATA["))
         {
-            pos += 9;
             ok = skipPast ("]]>");
         }
-        else if (startsWith ("<?"))
+        else if (skipOver ("<?"))
         {
-            pos += 2;
             ok = skipPast ("?>");
         }
         else
@@ -351,19 +330,13 @@ bool StateXmlReader::readContent (std::string_view rootName)
 
 bool StateXmlReader::readEndTag (std::string_view expectedName)
 {
-    pos += 2; // "</"
     std::string_view name;
 
     if (! readName (name) || name != expectedName)
         return false;
 
     skipWhiteSpace();
-
-    if (! startsWith (">"))
-        return false;
-
-    ++pos;
-    return true;
+    return skipOver (">");
 }
 
 bool StateXmlReader::readName (std::string_view& name)
@@ -405,6 +378,15 @@ void StateXmlReader::skipWhiteSpace()
 bool StateXmlReader::startsWith (std::string_view prefix) const
 {
     return text.substr (pos).substr (0, prefix.size()) == prefix;
+}
+
+bool StateXmlReader::skipOver (std::string_view prefix)
+{
+    if (! startsWith (prefix))
+        return false;
+
+    pos += prefix.size();
+    return true;
 }
 
 //==============================================================================

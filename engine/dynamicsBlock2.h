@@ -66,6 +66,11 @@ public:
     /** The derivation: a pure function of the ten settings. */
     static Coefficients derive (const float (&settings)[numSettings]) noexcept;
 
+    /** The per-sample coefficients that an attack and a release setting give
+        (attackCoeff and releaseCoeff). */
+    static float attackCoefficientOf (float attack) noexcept;
+    static float releaseCoefficientOf (float release) noexcept;
+
     static constexpr float defaultSettings[numSettings] = { 1.0f, 0.2f, 0.0f, 0.18f, 0.55f, 1.0f, 0.0f, 0.1f, 0.5f, 1.0f };
 
     /** Mean gain applied over the last block, for the gain-reduction meters. */
