@@ -38,9 +38,11 @@ namespace
     }
 }
 
-// The constructor's parameter carries the name of the processor it is: the
-// one the AudioProcessorEditor base keeps as its member `processor`.
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow")
+// The constructor's parameter is the processor that the AudioProcessorEditor
+// base keeps as its member `processor`, and carries that name, which -Wshadow
+// would report.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 
 OmbrelaneAudioProcessorEditor::OmbrelaneAudioProcessorEditor (OmbrelaneAudioProcessor* processor)
     : juce::AudioProcessorEditor (processor)
@@ -78,7 +80,7 @@ OmbrelaneAudioProcessorEditor::OmbrelaneAudioProcessorEditor (OmbrelaneAudioProc
     updateParametersFromFilter();
 }
 
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+#pragma GCC diagnostic pop
 
 OmbrelaneAudioProcessorEditor::~OmbrelaneAudioProcessorEditor()
 {

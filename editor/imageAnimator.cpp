@@ -28,8 +28,10 @@ namespace
     }
 }
 
-// The parameters carry the names of the members they set.
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow")
+// The parameters carry the names of the members they set, which -Wshadow
+// would report.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 
 imageAnimator::imageAnimator (juce::Image strip, OmbrelaneAudioProcessor* processor, int frameHeight, int source)
     : processor (processor),
@@ -45,7 +47,7 @@ imageAnimator::imageAnimator (juce::Image strip, OmbrelaneAudioProcessor* proces
     startTimer (tickIntervalMs);
 }
 
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+#pragma GCC diagnostic pop
 
 imageAnimator::~imageAnimator()
 {

@@ -8,8 +8,10 @@ namespace
     constexpr float lastPhase = 0.99f;
 }
 
-// The parameters carry the names of the members they set.
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow")
+// The parameters carry the names of the members they set, which -Wshadow
+// would report.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 
 imageAnimator2::imageAnimator2 (juce::Image strip, int frameHeight)
     : frameHeight (frameHeight),
@@ -21,7 +23,7 @@ imageAnimator2::imageAnimator2 (juce::Image strip, int frameHeight)
     startTimer (tickIntervalMs);
 }
 
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+#pragma GCC diagnostic pop
 
 imageAnimator2::~imageAnimator2()
 {

@@ -19,8 +19,10 @@ namespace
     constexpr int textBoxHeight = 20;
 }
 
-// The parameters carry the names of the members they set.
-JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow")
+// The parameters carry the names of the members they set, which -Wshadow
+// would report.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 
 rotaryDial::rotaryDial (juce::Image strip, int frameSize, int labelX, int labelY, int labelMode)
     : frameSize (frameSize),
@@ -51,7 +53,7 @@ rotaryDial::rotaryDial (juce::Image strip, int frameSize, int labelX, int labelY
     label->setInterceptsMouseClicks (false, false);
 }
 
-JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+#pragma GCC diagnostic pop
 
 rotaryDial::~rotaryDial()
 {

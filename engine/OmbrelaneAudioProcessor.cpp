@@ -211,12 +211,12 @@ void OmbrelaneAudioProcessor::writeEngineSettings (int index, float value, Engin
 
     struct Engine
     {
-        OmbrelaneAudioProcessor& p;
+        OmbrelaneAudioProcessor& processor;
 
-        void setCompressor (int setting, float v) noexcept       { p.compressor->setMyParameter (setting, v); }
-        void setMeterCompressor (int setting, float v) noexcept  { p.meterCompressor->setMyParameter (setting, v); }
-        void setLowBandMix (float v) noexcept                    { p.lowBandMix.set (v); }
-        void setMakeUpBoost (float v) noexcept                   { p.makeUpBoost.set (v); }
+        void setCompressor (int setting, float v) noexcept       { processor.compressor->setMyParameter (setting, v); }
+        void setMeterCompressor (int setting, float v) noexcept  { processor.meterCompressor->setMyParameter (setting, v); }
+        void setLowBandMix (float v) noexcept                    { processor.lowBandMix.set (v); }
+        void setMakeUpBoost (float v) noexcept                   { processor.makeUpBoost.set (v); }
     };
 
     Engine engine { *this };
@@ -265,7 +265,7 @@ void OmbrelaneAudioProcessor::processStereo (juce::AudioBuffer<float>& buffer) n
 
     designLowSplitFilters();
 
-    SignalPathPass pass (*compressor, *meterCompressor, lowSplitFilter[leftChannel], lowSplitFilter[rightChannel]);
+    SignalPathPass pass { *compressor, *meterCompressor, lowSplitFilter[leftChannel], lowSplitFilter[rightChannel] };
     const Doubles2 sumsOfSquares = pass.run (buffer.getWritePointer (leftChannel), buffer.getWritePointer (rightChannel),
                                              numSamples, mix, measuringInput);
 

@@ -12,7 +12,7 @@ namespace
     struct FrameRecursions
     {
         CompressorLanes& compressors;
-        ButterworthLowPass::StereoPair& lowBand;
+        ButterworthLowPass::StereoPair& lowSplitFilters;
         Doubles2 sumsOfSquares = Doubles2::zero();
 
         /** Leaves the chunk's low band in lowBandPairs, { left, right } per frame. */
@@ -26,7 +26,7 @@ namespace
                 if constexpr (measuringInput)
                     sumsOfSquares = sumsOfSquares + Doubles2::widen (input * input);
 
-                lowBand.process (Doubles2::widen (input)).narrow().storeFirstTwo (lowBandPairs + 2 * k);
+                lowSplitFilters.process (Doubles2::widen (input)).narrow().storeFirstTwo (lowBandPairs + 2 * k);
                 compressors.track (k, CompressorLanes::linkedLevel (left[k], right[k]));
             }
         }
@@ -70,20 +70,13 @@ namespace
     };
 }
 
-SignalPathPass::SignalPathPass (dynamicsBlock2& compressorBlock, dynamicsBlock2& meterBlock,
-                                ButterworthLowPass& leftFilter, ButterworthLowPass& rightFilter) noexcept
-    : compressor (compressorBlock), meterCompressor (meterBlock),
-      leftLowPass (leftFilter), rightLowPass (rightFilter)
-{
-}
-
 Doubles2 SignalPathPass::run (float* left, float* right, int numSamples, Mix mix, bool measuringInput) noexcept
 {
     // The meter block's samples are never used, so it only tracks the
     // input; its gains go into its meanGain alone.
     CompressorLanes compressors (compressor.beginBlock(), meterCompressor.beginBlock());
-    ButterworthLowPass::StereoPair lowBand (leftLowPass, rightLowPass);
-    FrameRecursions recursions { compressors, lowBand };
+    ButterworthLowPass::StereoPair lowSplitFilters (leftLowSplitFilter, rightLowSplitFilter);
+    FrameRecursions recursions { compressors, lowSplitFilters };
     alignas (16) float lowBandPairs[CompressorLanes::pairBufferSize] = {};
 
     for (int start = 0; start < numSamples; start += CompressorLanes::chunkSize)
@@ -99,7 +92,7 @@ Doubles2 SignalPathPass::run (float* left, float* right, int numSamples, Mix mix
                                                      Floats4::broadcast (mix.lowBandMix), Floats4::broadcast (mix.outputGain) });
     }
 
-    lowBand.storeHistory();
+    lowSplitFilters.storeHistory();
     compressor.endBlock (compressors.appliedStates(), compressors.appliedSumOfGains(), numSamples);
     meterCompressor.endBlock (compressors.measuredStates(), compressors.measuredSumOfGains(), numSamples);
     return recursions.sumsOfSquares;

@@ -21,8 +21,13 @@ namespace
     constexpr double statesFlushedBelow = 1e-10;
 }
 
-dynamicsBlock2::dynamicsBlock2 (double rate) noexcept
-    : sampleRate (rate)
+// The parameters carry the name of the member they set, which -Wshadow
+// would report.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
+
+dynamicsBlock2::dynamicsBlock2 (double sampleRate) noexcept
+    : sampleRate (sampleRate)
 {
     for (int i = 0; i < numSettings; ++i)
         settings[i].store (defaultSettings[i], std::memory_order_relaxed);
@@ -30,11 +35,13 @@ dynamicsBlock2::dynamicsBlock2 (double rate) noexcept
     refreshCoefficientsIfChanged();
 }
 
-void dynamicsBlock2::Init (double rate) noexcept
+void dynamicsBlock2::Init (double sampleRate) noexcept
 {
-    sampleRate.store (rate, std::memory_order_relaxed);
+    this->sampleRate.store (sampleRate, std::memory_order_relaxed);
     announceChange();
 }
+
+#pragma GCC diagnostic pop
 
 void dynamicsBlock2::setMyParameter (int index, float value) noexcept
 {
