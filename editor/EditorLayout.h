@@ -4,9 +4,9 @@
 
 /** Where the editor window's children lie, and the sizes of the pictures they
     show. The editor places its children from here, and the art generator
-    (tools/artgen) draws the pictures to fit. Every control's box is one frame
-    of its picture; the Attack and Release dials cut their square knob to the
-    strip's width. */
+    (tools/artgen) draws the pictures to fit. The box of every child that
+    shows a picture is one frame of it; the Attack and Release dials cut
+    their square knob to the strip's width. */
 namespace EditorLayout
 {
     struct Box

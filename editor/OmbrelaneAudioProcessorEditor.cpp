@@ -166,7 +166,7 @@ void OmbrelaneAudioProcessorEditor::makeOnOffButton()
     using namespace ombrelaneresource;
     const juce::Colour noOverlay (0x00000000);
     constexpr float fullOpacity = 1.0f;
-    constexpr float clickableEverywhere = 0.0f;     // the alpha above which a pixel takes the mouse
+    constexpr float clickableEverywhere = 0.0f;     // hit-test alpha threshold: at 0 the whole box takes the mouse
 
     onOffButton = std::make_unique<juce::ImageButton> ("new button");
     addAndMakeVisible (*onOffButton, -1);

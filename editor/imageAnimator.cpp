@@ -1,17 +1,12 @@
 #include "imageAnimator.h"
 #include "FilmStrip.h"
+#include "MeterScale.h"
 
 #include <cmath>
 
 namespace
 {
     constexpr int tickIntervalMs = 10;
-
-    // paint draws shown x gain, capped at highestShown: with the editor's
-    // strips of 101 frames the needle never passes frame 90.
-    constexpr float levelGain = 1.6f;
-    constexpr float reductionGain = 1.4f;
-    constexpr float highestShown = 0.9f;
 
     float clampedToUnit (float value)
     {
@@ -96,12 +91,12 @@ void imageAnimator::timerCallback()
             velocity = 0.0f;
         }
 
-        gain = levelGain;
+        gain = MeterScale::levelGain;
     }
     else
     {
         shown = clampedToUnit (target);
-        gain = reductionGain;
+        gain = MeterScale::reductionGain;
     }
 
     repaint();
@@ -116,8 +111,8 @@ void imageAnimator::paint (juce::Graphics& g)
 
     if (c < 0.0f)
         c = 0.0f;
-    else if (c > highestShown)
-        c = highestShown;
+    else if (c > MeterScale::highestPosition)
+        c = MeterScale::highestPosition;
 
     FilmStrip::drawFrame (g, strip, stripWidth, FilmStrip::animatorFrame (stripHeight, frameHeight, c), frameHeight);
 }

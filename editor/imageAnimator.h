@@ -5,7 +5,7 @@
 #include "OmbrelaneAudioProcessor.h"
 
 /** A meter: every 10 ms it reads one of the processor's published meter
-    values, smooths it and draws the matching frame of its film strip.
+    values, and it draws the matching frame of its film strip.
 
     The level sources follow the input level of channel 0 or 1 through a
     damped spring; the reduction sources show the gain reduction

@@ -20,7 +20,7 @@ struct CompressorCoefficients
 
     bool isFullPath() const noexcept { return mode != basicPath; }
 
-    /** The level that the full path keeps g x peakHold below. */
+    /** The full path's limit on g x peakHold: above it, g becomes ceiling / peakHold. */
     float ceiling() const noexcept { return ceilingLevel == 0.0f ? ceilingWhenNone : ceilingLevel; }
 };
 

@@ -38,10 +38,12 @@ public:
 
     explicit dynamicsBlock2 (double sampleRate) noexcept;
 
-    /** Stores the rate and derives anew; settings, states and meanGain are kept. */
+    /** Stores the rate; the next block derives the coefficients anew.
+        Settings, states and meanGain are kept. */
     void Init (double sampleRate) noexcept;
 
-    /** Stores one setting (indices outside 0..9 store nothing) and derives anew. */
+    /** Stores one setting (indices outside 0..9 store nothing); the next
+        block derives the coefficients anew. */
     void setMyParameter (int index, float value) noexcept;
 
     /** Processes both arrays in place, one sample after the other, advances

@@ -1,6 +1,7 @@
 #include "MeterArt.h"
 #include "EditorLayout.h"
 #include "FilmStripBuilder.h"
+#include "MeterScale.h"
 #include "Palette.h"
 #include "PanelFonts.h"
 #include "StripLayout.h"
@@ -33,10 +34,13 @@ namespace
     }
 
     // Needle position of a gain reduction in dB, matching how the editor turns
-    // the compressor's mean gain into a frame (a reading of 1.4 x (1 - gain)).
+    // the compressor's mean gain g into a frame: frame = trunc (frames x c)
+    // with c = reductionGain x (1 - g), and frame k stands for the position
+    // k / (frames - 1).
     float positionOfReduction (float decibels)
     {
-        return 1.4f * (1.0f - std::pow (10.0f, -decibels / 20.0f)) * 1.01f;
+        const float scaleToPosition = (float) StripLayout::meterFrames / (float) (StripLayout::meterFrames - 1);
+        return MeterScale::reductionGain * (1.0f - std::pow (10.0f, -decibels / 20.0f)) * scaleToPosition;
     }
 
     void drawTick (juce::Graphics& g, float angle, float inner, float outer, float thickness, juce::Colour colour)

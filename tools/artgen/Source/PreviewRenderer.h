@@ -3,7 +3,8 @@
 #include <juce_graphics/juce_graphics.h>
 
 // Assembles the pictures in a folder the way the editor window shows them,
-// for a person to judge: background, knobs, value texts, meters, switch, glows.
+// for a person to judge: background, knobs and faders, value texts, meters,
+// switch, glows.
 class PreviewRenderer
 {
 public:
