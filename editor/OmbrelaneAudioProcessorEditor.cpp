@@ -11,6 +11,7 @@ namespace
     constexpr int labelTextColourId = juce::Label::textColourId;
     constexpr int centred = juce::Justification::centred;
     constexpr float dialLabelFontHeight = 12.0f;
+    constexpr int inFrontOfTheOthers = -1;      // the z-order that puts a new child in front
 
     // The content scales that hosts pass on from screens; the window measures
     // its own size times the scale.
@@ -126,7 +127,7 @@ std::unique_ptr<rotaryDial> OmbrelaneAudioProcessorEditor::makeDial (int paramet
     const auto& place = EditorLayout::dials[parameter];
     auto dial = std::make_unique<rotaryDial> (loadPicture (strip, stripSize), place.frameSize,
                                               place.labelX, place.labelY, labelModeKeepText);
-    addAndMakeVisible (*dial, -1);
+    addAndMakeVisible (*dial, inFrontOfTheOthers);
     dial->setDialValue ((double) getProcessor().getParameter (parameter));
     dial->addChangeListener (this);
     dial->label->setFont (labelFont);
@@ -138,7 +139,7 @@ std::unique_ptr<rotaryDial> OmbrelaneAudioProcessorEditor::makeDial (int paramet
 std::unique_ptr<juce::Label> OmbrelaneAudioProcessorEditor::makeValueLabel (int parameter, const juce::String& initialText)
 {
     auto label = std::make_unique<juce::Label> ("new label", initialText);
-    addAndMakeVisible (*label, -1);
+    addAndMakeVisible (*label, inFrontOfTheOthers);
     label->setFont (ArialFont::withHeight (EditorLayout::valueTextHeight));
     label->setJustificationType (juce::Justification (centred));
     label->setEditable (false, false, false);
@@ -150,14 +151,14 @@ std::unique_ptr<imageAnimator> OmbrelaneAudioProcessorEditor::makeMeter (const c
 {
     auto meter = std::make_unique<imageAnimator> (loadPicture (strip, stripSize), &getProcessor(),
                                                   EditorLayout::meterFrameHeight, source);
-    addAndMakeVisible (*meter, -1);
+    addAndMakeVisible (*meter, inFrontOfTheOthers);
     return meter;
 }
 
 std::unique_ptr<imageAnimator2> OmbrelaneAudioProcessorEditor::makeGlow (const char* strip, int stripSize)
 {
     auto glow = std::make_unique<imageAnimator2> (loadPicture (strip, stripSize), EditorLayout::glowFrameHeight);
-    addAndMakeVisible (*glow, -1);
+    addAndMakeVisible (*glow, inFrontOfTheOthers);
     return glow;
 }
 
@@ -169,7 +170,7 @@ void OmbrelaneAudioProcessorEditor::makeOnOffButton()
     constexpr float clickableEverywhere = 0.0f;     // hit-test alpha threshold: at 0 the whole box takes the mouse
 
     onOffButton = std::make_unique<juce::ImageButton> ("new button");
-    addAndMakeVisible (*onOffButton, -1);
+    addAndMakeVisible (*onOffButton, inFrontOfTheOthers);
     onOffButton->addListener (this);
     onOffButton->setImages (false, true, true,
                             loadPicture (off, offSize), fullOpacity, noOverlay,
@@ -231,7 +232,7 @@ void OmbrelaneAudioProcessorEditor::setScaleFactor (float newScale)
 }
 
 //==============================================================================
-std::array<OmbrelaneAudioProcessorEditor::DialRow, 5> OmbrelaneAudioProcessorEditor::dialRows() const
+std::array<OmbrelaneAudioProcessorEditor::DialRow, OmbrelaneAudioProcessorEditor::numDials> OmbrelaneAudioProcessorEditor::dialRows() const
 {
     return { { { dial0.get(), lab0.get(), ratioParam,      ValueTexts::ratio },
                { dial1.get(), lab1.get(), thresholdParam,  ValueTexts::threshold },

@@ -65,8 +65,10 @@ private:
         juce::String (*text) (float);
     };
 
+    static constexpr int numDials = releaseParam + 1;
+
     /** Dials 0 to 4 with their value labels, parameters and value texts. */
-    std::array<DialRow, 5> dialRows() const;
+    std::array<DialRow, numDials> dialRows() const;
 
     /** Each reports the dial's value and shows its text; both return the value reported. */
     float ratioGesture (float v);
