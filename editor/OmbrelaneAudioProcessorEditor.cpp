@@ -7,9 +7,6 @@
 
 namespace
 {
-    constexpr int labelModeKeepText = 25;
-    constexpr int labelTextColourId = juce::Label::textColourId;
-    constexpr int centred = juce::Justification::centred;
     constexpr float dialLabelFontHeight = 12.0f;
     constexpr int inFrontOfTheOthers = -1;      // the z-order that puts a new child in front
 
@@ -126,7 +123,7 @@ std::unique_ptr<rotaryDial> OmbrelaneAudioProcessorEditor::makeDial (int paramet
 {
     const auto& place = EditorLayout::dials[parameter];
     auto dial = std::make_unique<rotaryDial> (loadPicture (strip, stripSize), place.frameSize,
-                                              place.labelX, place.labelY, labelModeKeepText);
+                                              place.labelX, place.labelY, rotaryDial::keepTextLabelMode);
     addAndMakeVisible (*dial, inFrontOfTheOthers);
     dial->setDialValue ((double) getProcessor().getParameter (parameter));
     dial->addChangeListener (this);
@@ -141,9 +138,9 @@ std::unique_ptr<juce::Label> OmbrelaneAudioProcessorEditor::makeValueLabel (int 
     auto label = std::make_unique<juce::Label> ("new label", initialText);
     addAndMakeVisible (*label, inFrontOfTheOthers);
     label->setFont (ArialFont::withHeight (EditorLayout::valueTextHeight));
-    label->setJustificationType (juce::Justification (centred));
+    label->setJustificationType (juce::Justification::centred);
     label->setEditable (false, false, false);
-    label->setColour (labelTextColourId, juce::Colour (EditorLayout::valueLabels[parameter].textColour));
+    label->setColour (juce::Label::textColourId, juce::Colour (EditorLayout::valueLabels[parameter].textColour));
     return label;
 }
 

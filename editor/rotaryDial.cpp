@@ -87,7 +87,7 @@ void rotaryDial::setDialValue (double value)
 
 void rotaryDial::updateLabel()
 {
-    // Label mode 25, the only one in use, writes no text: the label keeps "0.0".
+    // keepTextLabelMode, the only mode in use, writes no text: the label keeps "0.0".
 }
 
 void rotaryDial::sliderValueChanged (juce::Slider*)

@@ -14,6 +14,9 @@ class rotaryDial : public juce::Component,
                    public juce::ChangeListener
 {
 public:
+    /** The label mode of every dial in the editor: updateLabel writes no text. */
+    static constexpr int keepTextLabelMode = 25;
+
     rotaryDial (juce::Image strip, int frameSize, int labelX, int labelY, int labelMode);
     ~rotaryDial() override;
 
