@@ -41,7 +41,7 @@ juce::Image FaceplateArt::draw()
     drawPanel (g, image);
     drawCheeks (g);
     drawHeader (g);
-    drawPowerSwitchSeat (g);
+    drawOnOffSwitchSeat (g);
     drawDialDeck (g, image);
     drawFaderSection (g);
     drawMeterWindows (g);
@@ -144,7 +144,7 @@ void FaceplateArt::drawHeader (juce::Graphics& g)
                      juce::Justification::centred, 0.35f);
 }
 
-void FaceplateArt::drawPowerSwitchSeat (juce::Graphics& g)
+void FaceplateArt::drawOnOffSwitchSeat (juce::Graphics& g)
 {
     const auto centre = centreOf (EditorLayout::onOffSwitch);
 

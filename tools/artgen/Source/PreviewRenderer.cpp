@@ -78,7 +78,7 @@ juce::Image PreviewRenderer::render (const Scene& scene) const
         g.drawImageAt (meterFrameOf (uvred, scene.reduction), meters[i].x, meters[i].y);
     }
 
-    g.drawImageAt (scene.powerOn ? on : off, onOffSwitch.x, onOffSwitch.y);
+    g.drawImageAt (scene.switchedOn ? on : off, onOffSwitch.x, onOffSwitch.y);
 
     const juce::Image* glowStrips[] { &glowleft, &glowright };
     const Box glows[] { leftGlow, rightGlow };

@@ -15,7 +15,7 @@ public:
         juce::String values[5];
         float meterLevels[2];   // the level needles' display positions, 0..0.9
         float reduction;        // the gain-reduction needles' display position, 0..0.9
-        bool powerOn;
+        bool switchedOn;
         int glowFrames[2];
     };
 
