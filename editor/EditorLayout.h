@@ -19,12 +19,15 @@ namespace EditorLayout
     constexpr int windowWidth = 720;
     constexpr int windowHeight = 582;
 
-    // The frames of the film strips and the switch's pictures.
+    // The film strips' frames and the switch's pictures.
+    constexpr int dialFrameCount = 101;             // rotdial and vertdial
     constexpr int rotdialFrameSize = 142;           // square frames: Ratio, Threshold, MakeUpGain
     constexpr int vertdialFrameWidth = 79;          // Attack, Release
     constexpr int vertdialFrameHeight = 189;
-    constexpr int meterFrameWidth = 135;            // uvmain and uvred
+    constexpr int meterFrameCount = 101;            // uvmain and uvred
+    constexpr int meterFrameWidth = 135;
     constexpr int meterFrameHeight = 83;
+    constexpr int glowFrameCount = 52;
     constexpr int glowFrameWidth = 48;
     constexpr int glowFrameHeight = 572;
     constexpr int onOffPictureSize = 43;            // square: on and off

@@ -7,10 +7,10 @@
 
 juce::Image FaderArt::drawStrip()
 {
-    return FilmStripBuilder::build (EditorLayout::vertdialFrameWidth, EditorLayout::vertdialFrameHeight, StripLayout::dialFrames,
+    return FilmStripBuilder::build (EditorLayout::vertdialFrameWidth, EditorLayout::vertdialFrameHeight, EditorLayout::dialFrameCount,
                                     [] (juce::Graphics& g, int frame)
                                     {
-                                        drawFrame (g, FilmStripBuilder::positionOf (frame, StripLayout::dialFrames));
+                                        drawFrame (g, FilmStripBuilder::positionOf (frame, EditorLayout::dialFrameCount));
                                     });
 }
 

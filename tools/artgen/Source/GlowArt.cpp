@@ -23,15 +23,15 @@ namespace
 float GlowArt::brightnessOf (int frame)
 {
     constexpr float darkest = 0.15f;
-    const float swell = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * (float) frame / (float) StripLayout::glowFrames);
+    const float swell = 0.5f - 0.5f * std::cos (juce::MathConstants<float>::twoPi * (float) frame / (float) EditorLayout::glowFrameCount);
     return darkest + (1.0f - darkest) * swell;
 }
 
 juce::Image GlowArt::drawStrip (Side side)
 {
-    juce::Image strip (juce::Image::ARGB, EditorLayout::glowFrameWidth, EditorLayout::glowFrameHeight * StripLayout::glowFrames, true);
+    juce::Image strip (juce::Image::ARGB, EditorLayout::glowFrameWidth, EditorLayout::glowFrameHeight * EditorLayout::glowFrameCount, true);
 
-    for (int frame = 0; frame < StripLayout::glowFrames; ++frame)
+    for (int frame = 0; frame < EditorLayout::glowFrameCount; ++frame)
         drawFrame (strip, frame, side);
 
     return strip;

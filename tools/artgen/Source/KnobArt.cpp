@@ -21,10 +21,10 @@ namespace
 
 juce::Image KnobArt::drawStrip()
 {
-    return FilmStripBuilder::build (EditorLayout::rotdialFrameSize, EditorLayout::rotdialFrameSize, StripLayout::dialFrames,
+    return FilmStripBuilder::build (EditorLayout::rotdialFrameSize, EditorLayout::rotdialFrameSize, EditorLayout::dialFrameCount,
                                     [] (juce::Graphics& g, int frame)
                                     {
-                                        drawFrame (g, FilmStripBuilder::positionOf (frame, StripLayout::dialFrames));
+                                        drawFrame (g, FilmStripBuilder::positionOf (frame, EditorLayout::dialFrameCount));
                                     });
 }
 

@@ -39,7 +39,7 @@ namespace
     // k / (frames - 1).
     float positionOfReduction (float decibels)
     {
-        const float scaleToPosition = (float) StripLayout::meterFrames / (float) (StripLayout::meterFrames - 1);
+        const float scaleToPosition = (float) EditorLayout::meterFrameCount / (float) (EditorLayout::meterFrameCount - 1);
         return MeterScale::reductionGain * (1.0f - std::pow (10.0f, -decibels / 20.0f)) * scaleToPosition;
     }
 
@@ -70,11 +70,11 @@ float MeterArt::reductionAngle (float position)
 
 juce::Image MeterArt::drawLevelStrip()
 {
-    return FilmStripBuilder::build (EditorLayout::meterFrameWidth, EditorLayout::meterFrameHeight, StripLayout::meterFrames,
+    return FilmStripBuilder::build (EditorLayout::meterFrameWidth, EditorLayout::meterFrameHeight, EditorLayout::meterFrameCount,
                                     [] (juce::Graphics& g, int frame)
                                     {
                                         drawFace (g);
-                                        drawNeedle (g, levelAngle (FilmStripBuilder::positionOf (frame, StripLayout::meterFrames)), Palette::meterInk);
+                                        drawNeedle (g, levelAngle (FilmStripBuilder::positionOf (frame, EditorLayout::meterFrameCount)), Palette::meterInk);
                                         drawPivotCover (g);
                                         drawGlass (g);
                                     });
@@ -82,10 +82,10 @@ juce::Image MeterArt::drawLevelStrip()
 
 juce::Image MeterArt::drawReductionStrip()
 {
-    return FilmStripBuilder::build (EditorLayout::meterFrameWidth, EditorLayout::meterFrameHeight, StripLayout::meterFrames,
+    return FilmStripBuilder::build (EditorLayout::meterFrameWidth, EditorLayout::meterFrameHeight, EditorLayout::meterFrameCount,
                                     [] (juce::Graphics& g, int frame)
                                     {
-                                        drawNeedle (g, reductionAngle (FilmStripBuilder::positionOf (frame, StripLayout::meterFrames)), Palette::meterRed);
+                                        drawNeedle (g, reductionAngle (FilmStripBuilder::positionOf (frame, EditorLayout::meterFrameCount)), Palette::meterRed);
                                     });
 }
 

@@ -1,14 +1,9 @@
 #pragma once
 
 // What the pictures hold beyond the editor's layout (editor/EditorLayout.h):
-// how many frames each strip is drawn with, which dial draws which strip,
-// and where the drawing sits inside a frame.
+// which dial shows which strip, and where the drawing sits inside a frame.
 namespace StripLayout
 {
-    constexpr int dialFrames = 101;
-    constexpr int meterFrames = 101;
-    constexpr int glowFrames = 52;
-
     // The editor's dials 0 to 2 (Ratio, Threshold, Make-up) show the knob
     // strip, dials 3 and 4 (Attack, Release) the fader strip.
     constexpr int knobDials[] { 0, 1, 2 };
