@@ -1,8 +1,9 @@
 #pragma once
 
-/** How a meter turns its reading into a position on its film strip: the
-    reading times the gain of its kind, capped at highestPosition. The art
-    generator (tools/artgen) draws the meter scales to match. */
+/** How a meter turns the value it shows (the smoothed input level, or the
+    gain reduction) into a position on its film strip: the value times the
+    gain of its kind, limited to 0 .. highestPosition. The art generator
+    (tools/artgen) draws the gain-reduction scale to match. */
 namespace MeterScale
 {
     constexpr float levelGain = 1.6f;

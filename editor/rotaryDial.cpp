@@ -12,7 +12,7 @@ namespace
     constexpr double lowestValue = 0.0;
     constexpr double highestValue = 1.0;
     constexpr double valueStep = 0.001;
-    constexpr double startValue = 0.5;     // also the value a double click restores
+    constexpr double startValue = 0.5;     // a new dial's value and default value
 
     // The slider shows no text box; JUCE keeps a size for it all the same.
     constexpr int textBoxWidth = 40;
