@@ -36,12 +36,6 @@ namespace
     }
 }
 
-// The constructor's parameter is the processor that the AudioProcessorEditor
-// base keeps as its member `processor`, and carries that name, which -Wshadow
-// would report.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-
 OmbrelaneAudioProcessorEditor::OmbrelaneAudioProcessorEditor (OmbrelaneAudioProcessor* processor)
     : juce::AudioProcessorEditor (processor)
 {
@@ -77,8 +71,6 @@ OmbrelaneAudioProcessorEditor::OmbrelaneAudioProcessorEditor (OmbrelaneAudioProc
     setSize (EditorLayout::windowWidth, EditorLayout::windowHeight);
     updateParametersFromFilter();
 }
-
-#pragma GCC diagnostic pop
 
 OmbrelaneAudioProcessorEditor::~OmbrelaneAudioProcessorEditor()
 {

@@ -23,11 +23,6 @@ namespace
     }
 }
 
-// The parameters carry the names of the members they set, which -Wshadow
-// would report.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-
 imageAnimator::imageAnimator (juce::Image strip, OmbrelaneAudioProcessor* processor, int frameHeight, int source)
     : processor (processor),
       frameHeight (frameHeight),
@@ -41,8 +36,6 @@ imageAnimator::imageAnimator (juce::Image strip, OmbrelaneAudioProcessor* proces
 {
     startTimer (tickIntervalMs);
 }
-
-#pragma GCC diagnostic pop
 
 imageAnimator::~imageAnimator()
 {

@@ -8,11 +8,6 @@ namespace
     constexpr float lastPhase = 0.99f;
 }
 
-// The parameters carry the names of the members they set, which -Wshadow
-// would report.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-
 imageAnimator2::imageAnimator2 (juce::Image strip, int frameHeight)
     : frameHeight (frameHeight),
       strip (strip),
@@ -22,8 +17,6 @@ imageAnimator2::imageAnimator2 (juce::Image strip, int frameHeight)
 {
     startTimer (tickIntervalMs);
 }
-
-#pragma GCC diagnostic pop
 
 imageAnimator2::~imageAnimator2()
 {

@@ -19,11 +19,6 @@ namespace
     constexpr int textBoxHeight = 20;
 }
 
-// The parameters carry the names of the members they set, which -Wshadow
-// would report.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-
 rotaryDial::rotaryDial (juce::Image strip, int frameSize, int labelX, int labelY, int labelMode)
     : frameSize (frameSize),
       labelX (labelX),
@@ -52,8 +47,6 @@ rotaryDial::rotaryDial (juce::Image strip, int frameSize, int labelX, int labelY
     addAndMakeVisible (*label);
     label->setInterceptsMouseClicks (false, false);
 }
-
-#pragma GCC diagnostic pop
 
 rotaryDial::~rotaryDial()
 {

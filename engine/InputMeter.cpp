@@ -7,17 +7,10 @@ namespace
     constexpr int blocksMeasuredPerPublication = 2;
 }
 
-// The parameters carry the names of the members they set, which -Wshadow
-// would report.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-
 InputMeter::InputMeter (PublishedValue<float>& inputLevelLeft, PublishedValue<float>& inputLevelRight) noexcept
     : inputLevelLeft (inputLevelLeft), inputLevelRight (inputLevelRight)
 {
 }
-
-#pragma GCC diagnostic pop
 
 void InputMeter::reset() noexcept
 {

@@ -21,11 +21,6 @@ namespace
     constexpr double statesFlushedBelow = 1e-10;
 }
 
-// The parameters carry the name of the member they set, which -Wshadow
-// would report.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
-
 dynamicsBlock2::dynamicsBlock2 (double sampleRate) noexcept
     : sampleRate (sampleRate)
 {
@@ -40,8 +35,6 @@ void dynamicsBlock2::Init (double sampleRate) noexcept
     this->sampleRate.store (sampleRate, std::memory_order_relaxed);
     announceChange();
 }
-
-#pragma GCC diagnostic pop
 
 void dynamicsBlock2::setMyParameter (int index, float value) noexcept
 {
