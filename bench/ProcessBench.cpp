@@ -39,7 +39,7 @@ namespace
             processor.setPlayConfigDetails (2, 2, sampleRate, maxBlock);
             processor.prepareToPlay (sampleRate, maxBlock);
 
-            // Hard compression on the full path: ratio factor 2, threshold about -33 dB.
+            // Hard compression on the full path: ratio factor 2, threshold about -17.5 dB.
             processor.setParameter (0, 0.7f);
             processor.setParameter (1, 0.3f);
             processor.setParameter (2, 0.2f);

@@ -4,7 +4,8 @@
 
 /** The editor's texts are set in plain Arial. Where the system has no Arial
     (Linux), JUCE would fall back to a default face whose vertical metrics
-    move the texts; Liberation Sans, which has Arial's metrics, stands in. */
+    move the texts; Liberation Sans or Arimo, which have Arial's metrics,
+    stand in. */
 namespace ArialFont
 {
     /** The family that draws Arial on this system. */

@@ -1,4 +1,5 @@
 #include "ImageSlider.h"
+#include "FilmStrip.h"
 
 #include <cmath>
 
@@ -15,9 +16,9 @@ void ImageSlider::setOrientation (SliderOrientation orientation)
         setSliderStyle (juce::Slider::RotaryVerticalDrag);
 }
 
-void ImageSlider::setThumbImage (juce::Image filmStrip)
+void ImageSlider::setThumbImage (juce::Image strip)
 {
-    thumb = filmStrip;
+    thumb = strip;
 }
 
 void ImageSlider::setDefaultValue (double value)
@@ -39,12 +40,7 @@ int ImageSlider::topRowOfCurrentFrame()
     double proportion = valueToProportionOfLength (getValue());
     proportion = std::isnan (proportion) ? 0.0 : juce::jlimit (0.0, 1.0, proportion);
 
-    const int frameCount = thumb.getHeight() / frameHeight;
-    const int frame = (int) ((double) frameCount * proportion);
-    const int row = frame * frameHeight;
-
-    // The top of the range lands one frame past a strip of whole frames.
-    return row == thumb.getHeight() ? row - frameHeight : row;
+    return FilmStrip::topRowOf (FilmStrip::dialFrame (thumb.getHeight(), frameHeight, proportion), frameHeight);
 }
 
 void ImageSlider::paint (juce::Graphics& g)

@@ -22,7 +22,7 @@ public:
     void paint (juce::Graphics&) override;
 
     void setOrientation (SliderOrientation orientation);
-    void setThumbImage (juce::Image filmStrip);
+    void setThumbImage (juce::Image strip);
     void setDefaultValue (double value);
 
     /** Rows per frame of the strip; the owner writes it before the first paint. */

@@ -1,99 +1,49 @@
 #include "OmbrelaneAudioProcessorEditor.h"
 
 #include "ArialFont.h"
+#include "EditorLayout.h"
 #include "OmbrelaneResources.h"
 #include "ValueTexts.h"
 
 namespace
 {
-    constexpr int labelModeKeepText = 25;
-    constexpr int labelTextColourId = juce::Label::textColourId;
-    constexpr int centred = juce::Justification::centred;
-    constexpr int meterFrameHeight = 83;
-    constexpr int glowFrameHeight = 572;
+    constexpr float dialLabelFontHeight = 12.0f;
+    constexpr int inFrontOfTheOthers = -1;      // the z-order that puts a new child in front
 
-    const juce::Colour bigDialText (0xff183343);
-    const juce::Colour smallDialText (0xff0b1b25);
-
-    /** Where every child of the window lies: resized() places them all from here. */
-    namespace layout
-    {
-        struct Box
-        {
-            int x, y, width, height;
-
-            juce::Rectangle<int> rectangle() const { return { x, y, width, height }; }
-        };
-
-        /** A dial's knob is a frameSize square at its top-left corner (the Attack and
-            Release dials are narrower and cut it); labelX and labelY place the dial's
-            own label, which the window hides. */
-        struct DialPlace
-        {
-            Box box;
-            int frameSize;
-            int labelX;
-            int labelY;
-        };
-
-        constexpr int windowWidth = 720;
-        constexpr int windowHeight = 582;
-
-        // The content scales that hosts pass on from screens; the window measures
-        // its own size times the scale.
-        constexpr float smallestContentScale = 0.5f;
-        constexpr float largestContentScale = 4.0f;
-
-        constexpr DialPlace dials[] = {     // parameters 0 to 4
-            { { 101, 312, 142, 142 }, 142, 30, -20 },
-            { { 288, 312, 142, 142 }, 142, 17, -41 },
-            { { 480, 312, 142, 142 }, 142, 17, -41 },
-            { { 269, 118,  79, 189 }, 189, 17, -41 },
-            { { 363, 118,  79, 189 }, 189, 17, -41 },
-        };
-
-        constexpr Box valueLabels[] = {     // parameters 0 to 4
-            { 151, 454, 40, 24 },
-            { 336, 454, 40, 24 },
-            { 527, 454, 40, 24 },
-            { 264, 307, 40, 24 },
-            { 408, 307, 40, 24 },
-        };
-
-        // Each side's gain-reduction meter lies exactly over its level meter.
-        constexpr Box leftMeters { 99, 159, 135, 83 };
-        constexpr Box rightMeters { 484, 159, 135, 83 };
-
-        constexpr Box onOffSwitch { 340, 58, 43, 43 };
-        constexpr Box leftGlow { 5, 5, 48, 572 };
-        constexpr Box rightGlow { 667, 5, 48, 572 };
-    }
+    // The content scales that hosts pass on from screens; the window measures
+    // its own size times the scale.
+    constexpr float smallestContentScale = 0.5f;
+    constexpr float largestContentScale = 4.0f;
 
     juce::Image loadPicture (const char* data, int size)
     {
         return juce::ImageCache::getFromMemory (data, size);
     }
 
-    // Ratio gestures are limited to 0.2 .. 0.78; beyond, the limit values are reported.
+    // A Ratio gesture below ratioLowest reports ratioLowest, one above
+    // ratioHighest reports ratioReportedAbove.
     constexpr float ratioLowest = 0.2f;
     constexpr float ratioHighest = 0.78f;
     constexpr float ratioReportedAbove = 0.7806f;
 
-    /** The switch shows what the audio callback does: it processes only above 0.5. */
+    constexpr float switchOnValue = 1.0f;
+    constexpr float switchOffValue = 0.0f;
+
+    /** The switch shows what the audio callback does. */
     bool switchShowsOn (float mainOnOffValue)
     {
-        return mainOnOffValue > 0.5f;
+        return mainOnOffValue > switchedOnAbove;
     }
 }
 
-OmbrelaneAudioProcessorEditor::OmbrelaneAudioProcessorEditor (OmbrelaneAudioProcessor* ownerFilter)
-    : juce::AudioProcessorEditor (ownerFilter)
+OmbrelaneAudioProcessorEditor::OmbrelaneAudioProcessorEditor (OmbrelaneAudioProcessor* processor)
+    : juce::AudioProcessorEditor (processor)
 {
     using namespace ombrelaneresource;
 
     background = loadPicture (back, backSize);
 
-    const auto dialLabelFont = ArialFont::withHeight (12.0f);
+    const auto dialLabelFont = ArialFont::withHeight (dialLabelFontHeight);
 
     dial0 = makeDial (ratioParam,      rotdial,  rotdialSize,  dialLabelFont);
     dial1 = makeDial (thresholdParam,  rotdial,  rotdialSize,  dialLabelFont);
@@ -101,24 +51,24 @@ OmbrelaneAudioProcessorEditor::OmbrelaneAudioProcessorEditor (OmbrelaneAudioProc
     dial3 = makeDial (attackParam,     vertdial, vertdialSize, dialLabelFont);
     dial4 = makeDial (releaseParam,    vertdial, vertdialSize, dialLabelFont);
 
-    lab0 = makeValueLabel ("1.00", bigDialText);
-    lab1 = makeValueLabel ("0", bigDialText);
-    lab2 = makeValueLabel ("0.0", bigDialText);
-    lab3 = makeValueLabel ("27", smallDialText);
-    lab4 = makeValueLabel ("27", smallDialText);
+    lab0 = makeValueLabel (ratioParam,      "1.00");
+    lab1 = makeValueLabel (thresholdParam,  "0");
+    lab2 = makeValueLabel (makeUpGainParam, "0.0");
+    lab3 = makeValueLabel (attackParam,     "27");
+    lab4 = makeValueLabel (releaseParam,    "27");
 
-    meterLevelL = makeMeter (uvmain, uvmainSize, 0);
-    meterGrL    = makeMeter (uvred,  uvredSize,  1);
-    meterLevelR = makeMeter (uvmain, uvmainSize, 2);
-    meterGrR    = makeMeter (uvred,  uvredSize,  3);
+    meterLevelL = makeMeter (uvmain, uvmainSize, imageAnimator::leftLevelSource);
+    meterGrL    = makeMeter (uvred,  uvredSize,  imageAnimator::leftReductionSource);
+    meterLevelR = makeMeter (uvmain, uvmainSize, imageAnimator::rightLevelSource);
+    meterGrR    = makeMeter (uvred,  uvredSize,  imageAnimator::rightReductionSource);
 
     makeOnOffButton();
 
     glowLeft  = makeGlow (ombrelaneglow::glowleft,  ombrelaneglow::glowleftSize);
     glowRight = makeGlow (ombrelaneglow::glowright, ombrelaneglow::glowrightSize);
 
-    ownerFilter->addChangeListener (this);
-    setSize (layout::windowWidth, layout::windowHeight);
+    processor->addChangeListener (this);
+    setSize (EditorLayout::windowWidth, EditorLayout::windowHeight);
     updateParametersFromFilter();
 }
 
@@ -163,10 +113,10 @@ OmbrelaneAudioProcessor& OmbrelaneAudioProcessorEditor::getProcessor() const
 std::unique_ptr<rotaryDial> OmbrelaneAudioProcessorEditor::makeDial (int parameter, const char* strip, int stripSize,
                                                                       const juce::Font& labelFont)
 {
-    const auto& place = layout::dials[parameter];
+    const auto& place = EditorLayout::dials[parameter];
     auto dial = std::make_unique<rotaryDial> (loadPicture (strip, stripSize), place.frameSize,
-                                              place.labelX, place.labelY, labelModeKeepText);
-    addAndMakeVisible (*dial, -1);
+                                              place.labelX, place.labelY, rotaryDial::keepTextLabelMode);
+    addAndMakeVisible (*dial, inFrontOfTheOthers);
     dial->setDialValue ((double) getProcessor().getParameter (parameter));
     dial->addChangeListener (this);
     dial->label->setFont (labelFont);
@@ -175,29 +125,29 @@ std::unique_ptr<rotaryDial> OmbrelaneAudioProcessorEditor::makeDial (int paramet
     return dial;
 }
 
-std::unique_ptr<juce::Label> OmbrelaneAudioProcessorEditor::makeValueLabel (const juce::String& initialText,
-                                                                             juce::Colour textColour)
+std::unique_ptr<juce::Label> OmbrelaneAudioProcessorEditor::makeValueLabel (int parameter, const juce::String& initialText)
 {
     auto label = std::make_unique<juce::Label> ("new label", initialText);
-    addAndMakeVisible (*label, -1);
-    label->setFont (ArialFont::withHeight (15.7f));
-    label->setJustificationType (juce::Justification (centred));
+    addAndMakeVisible (*label, inFrontOfTheOthers);
+    label->setFont (ArialFont::withHeight (EditorLayout::valueTextHeight));
+    label->setJustificationType (juce::Justification::centred);
     label->setEditable (false, false, false);
-    label->setColour (labelTextColourId, textColour);
+    label->setColour (juce::Label::textColourId, juce::Colour (EditorLayout::valueLabels[parameter].textColour));
     return label;
 }
 
 std::unique_ptr<imageAnimator> OmbrelaneAudioProcessorEditor::makeMeter (const char* strip, int stripSize, int source)
 {
-    auto meter = std::make_unique<imageAnimator> (loadPicture (strip, stripSize), &getProcessor(), meterFrameHeight, source);
-    addAndMakeVisible (*meter, -1);
+    auto meter = std::make_unique<imageAnimator> (loadPicture (strip, stripSize), &getProcessor(),
+                                                  EditorLayout::meterFrameHeight, source);
+    addAndMakeVisible (*meter, inFrontOfTheOthers);
     return meter;
 }
 
 std::unique_ptr<imageAnimator2> OmbrelaneAudioProcessorEditor::makeGlow (const char* strip, int stripSize)
 {
-    auto glow = std::make_unique<imageAnimator2> (loadPicture (strip, stripSize), glowFrameHeight);
-    addAndMakeVisible (*glow, -1);
+    auto glow = std::make_unique<imageAnimator2> (loadPicture (strip, stripSize), EditorLayout::glowFrameHeight);
+    addAndMakeVisible (*glow, inFrontOfTheOthers);
     return glow;
 }
 
@@ -205,15 +155,17 @@ void OmbrelaneAudioProcessorEditor::makeOnOffButton()
 {
     using namespace ombrelaneresource;
     const juce::Colour noOverlay (0x00000000);
+    constexpr float fullOpacity = 1.0f;
+    constexpr float clickableEverywhere = 0.0f;     // hit-test alpha threshold: at 0 the whole box takes the mouse
 
     onOffButton = std::make_unique<juce::ImageButton> ("new button");
-    addAndMakeVisible (*onOffButton, -1);
+    addAndMakeVisible (*onOffButton, inFrontOfTheOthers);
     onOffButton->addListener (this);
     onOffButton->setImages (false, true, true,
-                            loadPicture (off, offSize), 1.0f, noOverlay,
-                            loadPicture (off, offSize), 1.0f, noOverlay,
-                            loadPicture (on, onSize), 1.0f, noOverlay,
-                            0.0f);
+                            loadPicture (off, offSize), fullOpacity, noOverlay,
+                            loadPicture (off, offSize), fullOpacity, noOverlay,
+                            loadPicture (on, onSize), fullOpacity, noOverlay,
+                            clickableEverywhere);
     onOffButton->setClickingTogglesState (true);
     onOffButton->setToggleState (switchShowsOn (getProcessor().getParameter (mainOnOffParam)), juce::dontSendNotification);
 }
@@ -229,25 +181,25 @@ void OmbrelaneAudioProcessorEditor::resized()
     // The window has one size. JUCE's VST wrapper gives the editor bounds that
     // it maps back from the host window's pixels at each content scale,
     // rounded outwards, so they would grow a little at every change of scale.
-    if (getWidth() != layout::windowWidth || getHeight() != layout::windowHeight)
+    if (getWidth() != EditorLayout::windowWidth || getHeight() != EditorLayout::windowHeight)
     {
-        setSize (layout::windowWidth, layout::windowHeight);
+        setSize (EditorLayout::windowWidth, EditorLayout::windowHeight);
         return;
     }
 
     for (const auto& row : dialRows())
     {
-        row.dial->setBounds (layout::dials[row.parameter].box.rectangle());
-        row.label->setBounds (layout::valueLabels[row.parameter].rectangle());
+        row.dial->setBounds (EditorLayout::dials[row.parameter].box.rectangle());
+        row.label->setBounds (EditorLayout::valueLabels[row.parameter].box.rectangle());
     }
 
-    meterLevelL->setBounds (layout::leftMeters.rectangle());
-    meterGrL->setBounds (layout::leftMeters.rectangle());
-    meterLevelR->setBounds (layout::rightMeters.rectangle());
-    meterGrR->setBounds (layout::rightMeters.rectangle());
-    onOffButton->setBounds (layout::onOffSwitch.rectangle());
-    glowLeft->setBounds (layout::leftGlow.rectangle());
-    glowRight->setBounds (layout::rightGlow.rectangle());
+    meterLevelL->setBounds (EditorLayout::leftMeters.rectangle());
+    meterGrL->setBounds (EditorLayout::leftMeters.rectangle());
+    meterLevelR->setBounds (EditorLayout::rightMeters.rectangle());
+    meterGrR->setBounds (EditorLayout::rightMeters.rectangle());
+    onOffButton->setBounds (EditorLayout::onOffSwitch.rectangle());
+    glowLeft->setBounds (EditorLayout::leftGlow.rectangle());
+    glowRight->setBounds (EditorLayout::rightGlow.rectangle());
 }
 
 void OmbrelaneAudioProcessorEditor::parentHierarchyChanged()
@@ -264,12 +216,12 @@ void OmbrelaneAudioProcessorEditor::setScaleFactor (float newScale)
     // the range of JUCE's integers and the host's idle call never returns; far
     // below, a window of size 0 makes the X server raise an error that ends the
     // host; NaN would resize the window for ever.
-    if (newScale >= layout::smallestContentScale && newScale <= layout::largestContentScale)
+    if (newScale >= smallestContentScale && newScale <= largestContentScale)
         juce::AudioProcessorEditor::setScaleFactor (newScale);
 }
 
 //==============================================================================
-std::array<OmbrelaneAudioProcessorEditor::DialRow, 5> OmbrelaneAudioProcessorEditor::dialRows() const
+std::array<OmbrelaneAudioProcessorEditor::DialRow, OmbrelaneAudioProcessorEditor::numDials> OmbrelaneAudioProcessorEditor::dialRows() const
 {
     return { { { dial0.get(), lab0.get(), ratioParam,      ValueTexts::ratio },
                { dial1.get(), lab1.get(), thresholdParam,  ValueTexts::threshold },
@@ -280,14 +232,13 @@ std::array<OmbrelaneAudioProcessorEditor::DialRow, 5> OmbrelaneAudioProcessorEdi
 
 void OmbrelaneAudioProcessorEditor::updateParametersFromFilter()
 {
-    auto& engine = getProcessor();
     float values[numParameters];
 
     {
-        const juce::ScopedLock lock (engine.getCallbackLock());
+        const juce::ScopedLock lock (getProcessor().getCallbackLock());
 
         for (int i = 0; i < numParameters; ++i)
-            values[i] = engine.getParameter (i);
+            values[i] = getProcessor().getParameter (i);
     }
 
     for (const auto& row : dialRows())
@@ -296,7 +247,7 @@ void OmbrelaneAudioProcessorEditor::updateParametersFromFilter()
         row.label->setText (row.text (v), juce::dontSendNotification);
         row.dial->setDialValue ((double) v);
 
-        engine.applyParameterToEngine (row.parameter, v, EngineSettings::Order::refresh);
+        getProcessor().applyParameterToEngine (row.parameter, v, EngineSettings::Order::refresh);
     }
 
     onOffButton->setToggleState (switchShowsOn (values[mainOnOffParam]), juce::dontSendNotification);
@@ -324,7 +275,7 @@ void OmbrelaneAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcas
 
 float OmbrelaneAudioProcessorEditor::ratioGesture (float v)
 {
-    // Beyond its limits the Ratio dial reports the limit value with a fixed text.
+    // Beyond its limits the Ratio dial reports a fixed value with a fixed text.
     const bool below = v < ratioLowest;
     const bool above = v > ratioHighest;
     const float reported = below ? ratioLowest : (above ? ratioReportedAbove : v);
@@ -359,7 +310,7 @@ float OmbrelaneAudioProcessorEditor::dialGesture (const DialRow& row, float v)
 void OmbrelaneAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
     if (button == onOffButton.get())
-        getProcessor().setParameterNotifyingHost (mainOnOffParam, onOffButton->getToggleState() ? 1.0f : 0.0f);
+        getProcessor().setParameterNotifyingHost (mainOnOffParam, onOffButton->getToggleState() ? switchOnValue : switchOffValue);
 }
 
 void OmbrelaneAudioProcessorEditor::sliderValueChanged (juce::Slider*)

@@ -18,7 +18,7 @@ class OmbrelaneAudioProcessorEditor : public juce::AudioProcessorEditor,
                                       public juce::Slider::Listener
 {
 public:
-    explicit OmbrelaneAudioProcessorEditor (OmbrelaneAudioProcessor* ownerFilter);
+    explicit OmbrelaneAudioProcessorEditor (OmbrelaneAudioProcessor* processor);
     ~OmbrelaneAudioProcessorEditor() override;
 
     void paint (juce::Graphics& g) override;
@@ -52,7 +52,7 @@ private:
     juce::Component::SafePointer<juce::Component> hostWindow;
 
     std::unique_ptr<rotaryDial> makeDial (int parameter, const char* strip, int stripSize, const juce::Font& labelFont);
-    std::unique_ptr<juce::Label> makeValueLabel (const juce::String& initialText, juce::Colour textColour);
+    std::unique_ptr<juce::Label> makeValueLabel (int parameter, const juce::String& initialText);
     std::unique_ptr<imageAnimator> makeMeter (const char* strip, int stripSize, int source);
     std::unique_ptr<imageAnimator2> makeGlow (const char* strip, int stripSize);
     void makeOnOffButton();
@@ -65,8 +65,10 @@ private:
         juce::String (*text) (float);
     };
 
+    static constexpr int numDials = releaseParam + 1;
+
     /** Dials 0 to 4 with their value labels, parameters and value texts. */
-    std::array<DialRow, 5> dialRows() const;
+    std::array<DialRow, numDials> dialRows() const;
 
     /** Each reports the dial's value and shows its text; both return the value reported. */
     float ratioGesture (float v);

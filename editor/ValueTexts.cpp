@@ -1,4 +1,5 @@
 #include "ValueTexts.h"
+#include "EngineSettings.h"
 #include "ParameterText.h"
 
 #include <cmath>
@@ -8,6 +9,12 @@ namespace ValueTexts
 {
 namespace
 {
+    // The attack and release texts take this rate whatever rate the host runs at.
+    constexpr double assumedSampleRate = 44100.0;
+
+    // 20 / ln 10: decibels from a natural logarithm of an amplitude factor.
+    constexpr double decibelsPerNaturalLog = 8.685889638065037;
+
     bool fitsAnInt (double x)
     {
         return x > (double) std::numeric_limits<int>::min() - 1.0
@@ -21,11 +28,14 @@ namespace
         return fitsAnInt (x) ? juce::String ((int) x) : formatNineDigits (x);
     }
 
-    /** Half-time of a one-pole coefficient at 44100 Hz: scale / (log10 (1 - c) x 44100). */
-    double halfTime (float coefficientExponent, double scale)
+    /** scale / (log10 (1 - c) x assumedSampleRate): the half-time of an
+        envelope that covers the fraction c of its way per sample (c the
+        compressor's attack or release coefficient), in milliseconds with
+        the scale -301.0301 (close to 1000 x log10 (0.5)), in microseconds
+        with -301030.1. */
+    double halfTime (float coefficient, double scale)
     {
-        const auto c = (float) std::pow (10.0, (double) coefficientExponent);
-        return scale / (std::log10 (1.0 - (double) c) * 44100.0);
+        return scale / (std::log10 (1.0 - (double) coefficient) * assumedSampleRate);
     }
 }
 
@@ -43,23 +53,22 @@ juce::String threshold (float v)
 
 juce::String makeUpGain (float v)
 {
-    const float boost = v * 6.0f;
-    const float gain = 1.0f + boost;
-    return juce::String::formatted ("%1.1f", std::log ((double) gain) * 8.685889638065037);
+    const float gain = 1.0f + EngineSettings::makeUpBoost (v);
+    return juce::String::formatted ("%1.1f", std::log ((double) gain) * decibelsPerNaturalLog);
 }
 
 juce::String attack (float v)
 {
-    const double quotient = halfTime (v * -2.0f - 0.002f, -301030.1);
+    const double microseconds = halfTime (dynamicsBlock2::attackCoefficientOf (v), -301030.1);
 
-    if (! fitsAnInt (quotient))
-        return formatNineDigits (quotient * 0.1);
+    if (! fitsAnInt (microseconds))
+        return formatNineDigits (microseconds * 0.1);
 
-    return formatNineDigits ((double) (int) quotient * 0.1);
+    return formatNineDigits ((double) (int) microseconds * 0.1);
 }
 
 juce::String release (float v)
 {
-    return truncatedText (halfTime (v * -3.0f - 2.0f, -301.0301));
+    return truncatedText (halfTime (dynamicsBlock2::releaseCoefficientOf (v), -301.0301));
 }
 }

@@ -17,7 +17,8 @@ namespace ValueTexts
     /** The make-up gain in decibels with one decimal. */
     juce::String makeUpGain (float v);
 
-    /** The attack half-time at 44100 Hz, in tenths of a hundredth of a millisecond. */
+    /** The attack half-time at 44100 Hz in hundredths of a millisecond,
+        truncated to a tenth (to the whole microsecond). */
     juce::String attack (float v);
 
     /** The release half-time at 44100 Hz in whole milliseconds. */

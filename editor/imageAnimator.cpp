@@ -1,9 +1,13 @@
 #include "imageAnimator.h"
+#include "FilmStrip.h"
+#include "MeterScale.h"
 
 #include <cmath>
 
 namespace
 {
+    constexpr int tickIntervalMs = 10;
+
     float clampedToUnit (float value)
     {
         if (value < 0.0f)
@@ -13,21 +17,24 @@ namespace
         return value;
     }
 
-    bool usesSpring (int source) { return source == 0 || source == 2; }
+    bool usesSpring (int source)
+    {
+        return source == imageAnimator::leftLevelSource || source == imageAnimator::rightLevelSource;
+    }
 }
 
-imageAnimator::imageAnimator (juce::Image filmStrip, OmbrelaneAudioProcessor* processorToRead, int rowsPerFrame, int sourceToShow)
-    : processor (processorToRead),
-      frameHeight (rowsPerFrame),
-      strip (filmStrip),
-      stripWidth (filmStrip.getWidth()),
-      stripHeight (filmStrip.getHeight()),
-      source (sourceToShow),
+imageAnimator::imageAnimator (juce::Image strip, OmbrelaneAudioProcessor* processor, int frameHeight, int source)
+    : processor (processor),
+      frameHeight (frameHeight),
+      strip (strip),
+      stripWidth (strip.getWidth()),
+      stripHeight (strip.getHeight()),
+      source (source),
       shown (0.0f),
       velocity (0.0f),
       gain (1.0f)
 {
-    startTimer (10);
+    startTimer (tickIntervalMs);
 }
 
 imageAnimator::~imageAnimator()
@@ -39,11 +46,11 @@ float imageAnimator::readTarget() const
 {
     switch (source)
     {
-        case 0: return processor->inputLevelLeft.read();
-        case 2: return processor->inputLevelRight.read();
-        case 1:
-        case 3: return clampedToUnit (1.0f - processor->meterCompressor->meanGain.read());
-        default: return 0.0f;
+        case leftLevelSource:       return processor->inputLevelLeft.read();
+        case rightLevelSource:      return processor->inputLevelRight.read();
+        case leftReductionSource:
+        case rightReductionSource:  return clampedToUnit (1.0f - processor->meterCompressor->meanGain.read());
+        default:                    return 0.0f;
     }
 }
 
@@ -58,10 +65,10 @@ void imageAnimator::stepSpring (float target)
 
 void imageAnimator::timerCallback()
 {
-    // Non-finite audio can publish NaN or an infinite value. Such a value is
-    // read as silence, so it never enters the spring's state or the frame
-    // index; and should a huge finite level still overflow the spring, it
-    // starts again from rest.
+    // A published level is infinite when the sum of two huge block levels
+    // overflows. A target that is not finite is read as silence, so it never
+    // enters the spring's state or the frame index; and should a huge finite
+    // level still overflow the spring, it starts again from rest.
     float target = readTarget();
 
     if (! std::isfinite (target))
@@ -77,12 +84,12 @@ void imageAnimator::timerCallback()
             velocity = 0.0f;
         }
 
-        gain = 1.6f;
+        gain = MeterScale::levelGain;
     }
     else
     {
         shown = clampedToUnit (target);
-        gain = 1.4f;
+        gain = MeterScale::reductionGain;
     }
 
     repaint();
@@ -97,11 +104,8 @@ void imageAnimator::paint (juce::Graphics& g)
 
     if (c < 0.0f)
         c = 0.0f;
-    else if (c > 0.9f)
-        c = 0.9f;
+    else if (c > MeterScale::highestPosition)
+        c = MeterScale::highestPosition;
 
-    const float frameCount = (float) stripHeight / (float) frameHeight;
-    const int frame = (int) (frameCount * c);
-
-    g.drawImage (strip, 0, 0, stripWidth, frameHeight, 0, frame * frameHeight, stripWidth, frameHeight, false);
+    FilmStrip::drawFrame (g, strip, stripWidth, FilmStrip::animatorFrame (stripHeight, frameHeight, c), frameHeight);
 }

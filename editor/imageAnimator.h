@@ -5,16 +5,22 @@
 #include "OmbrelaneAudioProcessor.h"
 
 /** A meter: every 10 ms it reads one of the processor's published meter
-    values, smooths it and draws the matching frame of its film strip.
+    values, and it draws the matching frame of its film strip.
 
-    source 0 / 2: input level of channel 0 / 1, through a damped spring;
-    source 1 / 3: gain reduction (1 - meanGain of the metering block), direct;
-    any other source stays at frame 0. */
+    The level sources follow the input level of channel 0 or 1 through a
+    damped spring; the reduction sources show the gain reduction
+    (1 - meanGain of the metering block) directly; any other source stays at
+    frame 0. */
 class imageAnimator : public juce::Component,
                       public juce::Timer
 {
 public:
-    imageAnimator (juce::Image filmStrip, OmbrelaneAudioProcessor* processorToRead, int rowsPerFrame, int sourceToShow);
+    static constexpr int leftLevelSource = 0;
+    static constexpr int leftReductionSource = 1;
+    static constexpr int rightLevelSource = 2;
+    static constexpr int rightReductionSource = 3;
+
+    imageAnimator (juce::Image strip, OmbrelaneAudioProcessor* processor, int frameHeight, int source);
     ~imageAnimator() override;
 
     void paint (juce::Graphics&) override;

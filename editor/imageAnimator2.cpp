@@ -1,13 +1,21 @@
 #include "imageAnimator2.h"
+#include "FilmStrip.h"
 
-imageAnimator2::imageAnimator2 (juce::Image filmStrip, int rowsPerFrame)
-    : frameHeight (rowsPerFrame),
-      strip (filmStrip),
-      stripWidth (filmStrip.getWidth()),
-      stripHeight (filmStrip.getHeight()),
+namespace
+{
+    constexpr int tickIntervalMs = 10;
+    constexpr float phaseStep = 0.01f;
+    constexpr float lastPhase = 0.99f;
+}
+
+imageAnimator2::imageAnimator2 (juce::Image strip, int frameHeight)
+    : frameHeight (frameHeight),
+      strip (strip),
+      stripWidth (strip.getWidth()),
+      stripHeight (strip.getHeight()),
       phase (0.0f)
 {
-    startTimer (10);
+    startTimer (tickIntervalMs);
 }
 
 imageAnimator2::~imageAnimator2()
@@ -17,10 +25,10 @@ imageAnimator2::~imageAnimator2()
 
 void imageAnimator2::timerCallback()
 {
-    // Summed in single precision the 99th phase is just below 0.99 and stays;
-    // the 100th passes it and the loop starts again.
-    const float next = phase + 0.01f;
-    phase = next > 0.99f ? 0.0f : next;
+    // Summed in single precision the 99th phase is just below lastPhase and
+    // stays; the 100th passes it and the loop starts again.
+    const float next = phase + phaseStep;
+    phase = next > lastPhase ? 0.0f : next;
     repaint();
 }
 
@@ -29,8 +37,5 @@ void imageAnimator2::paint (juce::Graphics& g)
     if (frameHeight <= 0)
         return;
 
-    const float frameCount = (float) stripHeight / (float) frameHeight;
-    const int frame = (int) (frameCount * phase);
-
-    g.drawImage (strip, 0, 0, stripWidth, frameHeight, 0, frame * frameHeight, stripWidth, frameHeight, false);
+    FilmStrip::drawFrame (g, strip, stripWidth, FilmStrip::animatorFrame (stripHeight, frameHeight, phase), frameHeight);
 }

@@ -8,7 +8,7 @@ class imageAnimator2 : public juce::Component,
                        public juce::Timer
 {
 public:
-    imageAnimator2 (juce::Image filmStrip, int rowsPerFrame);
+    imageAnimator2 (juce::Image strip, int frameHeight);
     ~imageAnimator2() override;
 
     void paint (juce::Graphics&) override;

@@ -2,30 +2,46 @@
 
 #include <cmath>
 
-rotaryDial::rotaryDial (juce::Image filmStrip, int frameSizeInPixels, int labelXOffset, int labelYOffset, int labelTextMode)
+namespace
 {
-    juce::Font labelFont ("Arial", 11.0f, juce::Font::plain);
+    constexpr float labelFontHeight = 11.0f;
+    const juce::Colour labelColour (0xff8cade7);
+    constexpr int labelWidth = 27;
+    constexpr int labelHeight = 14;
 
-    frameSize = frameSizeInPixels;
-    labelX = labelXOffset;
-    labelY = labelYOffset;
-    labelMode = labelTextMode;
+    constexpr double lowestValue = 0.0;
+    constexpr double highestValue = 1.0;
+    constexpr double valueStep = 0.001;
+    constexpr double startValue = 0.5;     // a new dial's value and default value
+
+    // The slider shows no text box; JUCE keeps a size for it all the same.
+    constexpr int textBoxWidth = 40;
+    constexpr int textBoxHeight = 20;
+}
+
+rotaryDial::rotaryDial (juce::Image strip, int frameSize, int labelX, int labelY, int labelMode)
+    : frameSize (frameSize),
+      labelX (labelX),
+      labelY (labelY),
+      labelMode (labelMode)
+{
+    juce::Font labelFont ("Arial", labelFontHeight, juce::Font::plain);
 
     slider = std::make_unique<ImageSlider> ("dial");
     addAndMakeVisible (*slider);
-    slider->setRange (0.0, 1.0, 0.001);
-    slider->setValue (0.5, juce::dontSendNotification);
+    slider->setRange (lowestValue, highestValue, valueStep);
+    slider->setValue (startValue, juce::dontSendNotification);
     slider->setTooltip ({});
     slider->setOrientation (ImageSlider::Rotary);
-    slider->setThumbImage (filmStrip);
-    slider->setTextBoxStyle (juce::Slider::NoTextBox, false, 40, 20);
+    slider->setThumbImage (strip);
+    slider->setTextBoxStyle (juce::Slider::NoTextBox, false, textBoxWidth, textBoxHeight);
     slider->frameHeight = frameSize;
     slider->addListener (this);
     slider->addChangeListener (this);
-    slider->setDefaultValue (0.5);
+    slider->setDefaultValue (startValue);
 
     label = std::make_unique<juce::Label> ("fq", juce::String::formatted ("%2.1f", 0.0));
-    label->setColour (juce::Label::textColourId, juce::Colour (0xff8cade7));
+    label->setColour (juce::Label::textColourId, labelColour);
     label->setJustificationType (juce::Justification::centred);
     label->setFont (labelFont);
     addAndMakeVisible (*label);
@@ -46,7 +62,7 @@ void rotaryDial::paint (juce::Graphics&)
 void rotaryDial::resized()
 {
     slider->setBounds (0, 0, frameSize, frameSize);
-    label->setBounds (labelX + 8, frameSize + labelY - 2, 27, 14);
+    label->setBounds (labelX + 8, frameSize + labelY - 2, labelWidth, labelHeight);
     repaint();
 }
 
@@ -64,7 +80,7 @@ void rotaryDial::setDialValue (double value)
 
 void rotaryDial::updateLabel()
 {
-    // Label mode 25, the only one in use, writes no text: the label keeps "0.0".
+    // keepTextLabelMode, the only mode in use, writes no text: the label keeps "0.0".
 }
 
 void rotaryDial::sliderValueChanged (juce::Slider*)

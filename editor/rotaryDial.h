@@ -14,7 +14,10 @@ class rotaryDial : public juce::Component,
                    public juce::ChangeListener
 {
 public:
-    rotaryDial (juce::Image filmStrip, int frameSizeInPixels, int labelXOffset, int labelYOffset, int labelTextMode);
+    /** The label mode of every dial in the editor: updateLabel writes no text. */
+    static constexpr int keepTextLabelMode = 25;
+
+    rotaryDial (juce::Image strip, int frameSize, int labelX, int labelY, int labelMode);
     ~rotaryDial() override;
 
     void paint (juce::Graphics&) override;

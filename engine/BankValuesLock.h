@@ -32,11 +32,13 @@ public:
     };
 
 private:
+    static constexpr int spinsBetweenYields = 64;
+
     void enter() noexcept
     {
         while (held.exchange (true, std::memory_order_acquire))
             for (int spins = 1; held.load (std::memory_order_relaxed); ++spins)
-                if (spins % 64 == 0)
+                if (spins % spinsBetweenYields == 0)
                     std::this_thread::yield();
     }
 

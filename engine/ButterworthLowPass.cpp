@@ -35,10 +35,11 @@ void ButterworthLowPass::setup (double normalisedCutoff) noexcept
     const double kk = k * k;
 
     // The analog prototype's pole pairs lie at angles 5pi/8 and 7pi/8; each
-    // section's damping is twice the sine of the pole's angle from the imaginary axis.
-    for (int i = 0; i < 2; ++i)
+    // section's damping is twice the sine of the pole's angle from the
+    // imaginary axis, (2i + 1) pi / (2 x order).
+    for (int i = 0; i < numSections; ++i)
     {
-        const double damping = 2.0 * std::sin ((2.0 * i + 1.0) * pi / 8.0);
+        const double damping = 2.0 * std::sin ((2.0 * i + 1.0) * pi / (2.0 * order));
         const double norm = 1.0 / (1.0 + damping * k + kk);
         auto& s = sections[i];
         s.b0 = kk * norm;

@@ -27,7 +27,10 @@ public:
 
     using Section = BiquadSection<double>;
 
-    Section sections[2];
+    static constexpr int numSections = 2;
+    static constexpr int order = 2 * numSections;
+
+    Section sections[numSections];
 
     class StereoPair;
 

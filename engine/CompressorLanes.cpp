@@ -48,13 +48,15 @@ CompressorLanes::GainLaw CompressorLanes::lawOf (const CompressorCoefficients& c
     law.ratioFactor = Floats4::broadcast (c.ratioFactor);
     law.wetGain = Floats4::broadcast (c.wetGain);
     law.lowestGain = Floats4::broadcast (full ? 0.0f : -infinity);
-    law.ceiling = Floats4::broadcast (! full ? infinity : c.ceilingLevel == 0.0f ? 1000.0f : c.ceilingLevel);
+    law.ceiling = Floats4::broadcast (! full ? infinity : c.ceiling());
     return law;
 }
 
 void CompressorLanes::padTracks (int numFrames) noexcept
 {
-    for (int i = 2 * numFrames; i < 2 * ((numFrames + 3) / 4) * 4; ++i)
+    const int groupsStarted = (numFrames + groupSize - 1) / groupSize;
+
+    for (int i = 2 * numFrames; i < 2 * groupsStarted * groupSize; ++i)
         envelopes[i] = peaks[i] = gates[i] = 0.0f;
 }
 

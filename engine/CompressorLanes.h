@@ -28,6 +28,13 @@ class CompressorLanes
 public:
     static constexpr int chunkSize = 64;
 
+    /** The gain law takes a chunk's frames in groups, one frame to a lane. */
+    static constexpr int groupSize = Floats4::numLanes;
+
+    /** Room for a chunk's values as pairs, one pair a frame, and for the
+        padding of its last group. */
+    static constexpr int pairBufferSize = 2 * chunkSize + 2 * groupSize;
+
     /** Starts each block from its coefficient set and states. */
     CompressorLanes (const CompressorBlockStart& applied, const CompressorBlockStart& measured) noexcept;
 
@@ -58,29 +65,31 @@ public:
 
     /** Applies the gain law to the numFrames tracked frames of the chunk, adds
         the gains to the blocks' sums and hands the applied block's factors to
-        write (int firstFrame, int numFrames, Floats4 factors), for groups of
-        up to four frames (lanes beyond numFrames are to be ignored). */
+        write (int firstFrame, int numFrames, Floats4 factors), a group of at
+        most groupSize frames at a time (lanes beyond numFrames are to be
+        ignored). */
     template <typename WriteFactors>
     void applyGains (int numFrames, WriteFactors&& write) noexcept
     {
         padTracks (numFrames);
 
-        for (int frame = 0; frame < numFrames; frame += 4)
+        for (int frame = 0; frame < numFrames; frame += groupSize)
         {
-            const int groupSize = numFrames - frame < 4 ? numFrames - frame : 4;
+            const int framesInGroup = numFrames - frame < groupSize ? numFrames - frame : groupSize;
             const int at = 2 * frame;
+            const int next = at + Floats4::numLanes;
 
-            const Floats4 envelopesA = Floats4::evenLanes (Floats4::load (envelopes + at), Floats4::load (envelopes + at + 4));
-            const Floats4 envelopesM = Floats4::oddLanes (Floats4::load (envelopes + at), Floats4::load (envelopes + at + 4));
-            const Floats4 peaksA = Floats4::evenLanes (Floats4::load (peaks + at), Floats4::load (peaks + at + 4));
-            const Floats4 peaksM = Floats4::oddLanes (Floats4::load (peaks + at), Floats4::load (peaks + at + 4));
-            const Floats4 gatesA = Floats4::evenLanes (Floats4::load (gates + at), Floats4::load (gates + at + 4));
+            const Floats4 envelopesA = Floats4::evenLanes (Floats4::load (envelopes + at), Floats4::load (envelopes + next));
+            const Floats4 envelopesM = Floats4::oddLanes (Floats4::load (envelopes + at), Floats4::load (envelopes + next));
+            const Floats4 peaksA = Floats4::evenLanes (Floats4::load (peaks + at), Floats4::load (peaks + next));
+            const Floats4 peaksM = Floats4::oddLanes (Floats4::load (peaks + at), Floats4::load (peaks + next));
+            const Floats4 gatesA = Floats4::evenLanes (Floats4::load (gates + at), Floats4::load (gates + next));
 
             const Floats4 gainsA = appliedLaw.gains (envelopesA, peaksA);
             const Floats4 gainsM = measuredLaw.gains (envelopesM, peaksM);
-            addToSums (gainsA, gainsM, groupSize);
+            addToSums (gainsA, gainsM, framesInGroup);
 
-            write (frame, groupSize, gainsA * gatesA + appliedDryGain);
+            write (frame, framesInGroup, gainsA * gatesA + appliedDryGain);
         }
     }
 
@@ -92,7 +101,7 @@ public:
     float appliedSumOfGains() const noexcept   { return sums.first(); }
     float measuredSumOfGains() const noexcept  { return sums.second(); }
 
-    /** to[i] = from[i] for the first numSamples (at most four) samples. */
+    /** to[i] = from[i] for the first numSamples (at most groupSize) samples. */
     static void copyGroup (const float* from, float* to, int numSamples) noexcept
     {
         for (int i = 0; i < numSamples; ++i)
@@ -122,17 +131,17 @@ private:
     /** Float sums are not associative: each block's gains are added one frame
         after the other, as its own sample loop does. Lane 0 of sums is the
         applied block's sum, lane 1 the measured block's. */
-    void addToSums (Floats4 gainsA, Floats4 gainsM, int groupSize) noexcept
+    void addToSums (Floats4 gainsA, Floats4 gainsM, int framesInGroup) noexcept
     {
         const Floats4 firstTwo = Floats4::interleaveLow (gainsA, gainsM);
         const Floats4 lastTwo = Floats4::interleaveHigh (gainsA, gainsM);
         sums = sums + firstTwo;
-        if (groupSize > 1) sums = sums + Floats4::upperHalf (firstTwo);
-        if (groupSize > 2) sums = sums + lastTwo;
-        if (groupSize > 3) sums = sums + Floats4::upperHalf (lastTwo);
+        if (framesInGroup > 1) sums = sums + Floats4::upperHalf (firstTwo);
+        if (framesInGroup > 2) sums = sums + lastTwo;
+        if (framesInGroup > 3) sums = sums + Floats4::upperHalf (lastTwo);
     }
 
-    /** Zeroes the tracked pairs after numFrames up to the next group of four. */
+    /** Zeroes the tracked pairs after numFrames up to the end of its group. */
     void padTracks (int numFrames) noexcept;
 
     static CompressorStates statesAfter (const CompressorBlockStart& start, float env, float peak, float gate) noexcept;
@@ -146,7 +155,7 @@ private:
     Floats4 sums;
 
     // Per frame of the chunk, the pair { applied, measured } of each state.
-    alignas (16) float envelopes[2 * chunkSize + 8];
-    alignas (16) float peaks[2 * chunkSize + 8];
-    alignas (16) float gates[2 * chunkSize + 8];
+    alignas (16) float envelopes[pairBufferSize];
+    alignas (16) float peaks[pairBufferSize];
+    alignas (16) float gates[pairBufferSize];
 };

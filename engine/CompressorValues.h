@@ -8,11 +8,20 @@
 /** The working coefficients derived from a block's ten settings. */
 struct CompressorCoefficients
 {
+    static constexpr int basicPath = 0;
+    static constexpr int fullPath = 1;      // with the ceiling, the gate and a gain clamped at 0
+
+    /** The full path's ceiling where ceilingLevel is 0, which means none. */
+    static constexpr float ceilingWhenNone = 1000.0f;
+
     float thresholdLevel, ratioFactor, wetGain, attackCoeff, releaseCoeff;
     float ceilingLevel, gateLevel, gateAttackCoeff, gateDecayCoeff, dryGain;
-    int mode; // 0 basic path, 1 full path (ceiling, gate, clamped gain)
+    int mode;
 
-    bool isFullPath() const noexcept { return mode != 0; }
+    bool isFullPath() const noexcept { return mode != basicPath; }
+
+    /** The full path's limit on g x peakHold: above it, g becomes ceiling / peakHold. */
+    float ceiling() const noexcept { return ceilingLevel == 0.0f ? ceilingWhenNone : ceilingLevel; }
 };
 
 /** What a block carries from one sample to the next. */

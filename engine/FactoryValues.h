@@ -1,6 +1,5 @@
 #pragma once
 
-/** Index of each host parameter. */
 enum ParameterIndex
 {
     ratioParam = 0,
@@ -12,7 +11,9 @@ enum ParameterIndex
     numParameters = 10
 };
 
-/** Factory values of parameters 0 to 9. */
+/** MainOnOff switches the processing on above this value. */
+inline constexpr float switchedOnAbove = 0.5f;
+
 inline constexpr float factoryValues[numParameters] = { 0.2f, 1.0f, 0.0f, 0.18f, 0.55f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f };
 
 inline constexpr const char* parameterNames[numParameters] = {

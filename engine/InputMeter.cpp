@@ -2,8 +2,13 @@
 
 #include <cmath>
 
-InputMeter::InputMeter (PublishedValue<float>& left, PublishedValue<float>& right) noexcept
-    : inputLevelLeft (left), inputLevelRight (right)
+namespace
+{
+    constexpr int blocksMeasuredPerPublication = 2;
+}
+
+InputMeter::InputMeter (PublishedValue<float>& inputLevelLeft, PublishedValue<float>& inputLevelRight) noexcept
+    : inputLevelLeft (inputLevelLeft), inputLevelRight (inputLevelRight)
 {
 }
 
@@ -18,11 +23,12 @@ void InputMeter::reset() noexcept
 
 bool InputMeter::startBlock() noexcept
 {
-    if (rmsBlockCount.load (std::memory_order_relaxed) <= 1)
+    if (rmsBlockCount.load (std::memory_order_relaxed) < blocksMeasuredPerPublication)
         return true;
 
-    inputLevelLeft.publish (rmsSumLeft.load (std::memory_order_relaxed) / 2.0f);
-    inputLevelRight.publish (rmsSumRight.load (std::memory_order_relaxed) / 2.0f);
+    constexpr auto blocksMeasured = (float) blocksMeasuredPerPublication;
+    inputLevelLeft.publish (rmsSumLeft.load (std::memory_order_relaxed) / blocksMeasured);
+    inputLevelRight.publish (rmsSumRight.load (std::memory_order_relaxed) / blocksMeasured);
     rmsSumLeft.store (0.0f, std::memory_order_relaxed);
     rmsSumRight.store (0.0f, std::memory_order_relaxed);
     rmsBlockCount.store (0, std::memory_order_relaxed);

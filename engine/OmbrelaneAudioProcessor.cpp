@@ -6,6 +6,17 @@
 
 #include <limits>
 
+namespace
+{
+    // The compressor blocks' rate until the host's first preparation.
+    constexpr double initialSampleRate = 44100.0;
+
+    // The signal path needs a left and a right input.
+    constexpr int inputsProcessed = 2;
+    constexpr int leftChannel = 0;
+    constexpr int rightChannel = 1;
+}
+
 OmbrelaneAudioProcessor::OmbrelaneAudioProcessor()
 {
     currentProgram.store (0);
@@ -17,8 +28,8 @@ OmbrelaneAudioProcessor::OmbrelaneAudioProcessor()
 
     loadLiveValuesFromProgram (0);
 
-    compressor = std::make_unique<dynamicsBlock2> (44100.0);
-    meterCompressor = std::make_unique<dynamicsBlock2> (44100.0);
+    compressor = std::make_unique<dynamicsBlock2> (initialSampleRate);
+    meterCompressor = std::make_unique<dynamicsBlock2> (initialSampleRate);
 
     lowBandMix.set (0.0f);
     makeUpBoost.set (0.0f);
@@ -200,12 +211,12 @@ void OmbrelaneAudioProcessor::writeEngineSettings (int index, float value, Engin
 
     struct Engine
     {
-        OmbrelaneAudioProcessor& p;
+        OmbrelaneAudioProcessor& processor;
 
-        void setCompressor (int setting, float v) noexcept       { p.compressor->setMyParameter (setting, v); }
-        void setMeterCompressor (int setting, float v) noexcept  { p.meterCompressor->setMyParameter (setting, v); }
-        void setLowBandMix (float v) noexcept                    { p.lowBandMix.set (v); }
-        void setMakeUpBoost (float v) noexcept                   { p.makeUpBoost.set (v); }
+        void setCompressor (int setting, float v) noexcept       { processor.compressor->setMyParameter (setting, v); }
+        void setMeterCompressor (int setting, float v) noexcept  { processor.meterCompressor->setMyParameter (setting, v); }
+        void setLowBandMix (float v) noexcept                    { processor.lowBandMix.set (v); }
+        void setMakeUpBoost (float v) noexcept                   { processor.makeUpBoost.set (v); }
     };
 
     Engine engine { *this };
@@ -242,7 +253,7 @@ void OmbrelaneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
 
 bool OmbrelaneAudioProcessor::isSwitchedOn() const noexcept
 {
-    return getTotalNumInputChannels() >= 2 && paramValues[mainOnOffParam].load (std::memory_order_relaxed) > 0.5f;
+    return getTotalNumInputChannels() >= inputsProcessed && paramValues[mainOnOffParam].load (std::memory_order_relaxed) > switchedOnAbove;
 }
 
 void OmbrelaneAudioProcessor::processStereo (juce::AudioBuffer<float>& buffer) noexcept
@@ -254,8 +265,8 @@ void OmbrelaneAudioProcessor::processStereo (juce::AudioBuffer<float>& buffer) n
 
     designLowSplitFilters();
 
-    SignalPathPass pass (*compressor, *meterCompressor, lowSplitFilter[0], lowSplitFilter[1]);
-    const Doubles2 sumsOfSquares = pass.run (buffer.getWritePointer (0), buffer.getWritePointer (1),
+    SignalPathPass pass { *compressor, *meterCompressor, lowSplitFilter[leftChannel], lowSplitFilter[rightChannel] };
+    const Doubles2 sumsOfSquares = pass.run (buffer.getWritePointer (leftChannel), buffer.getWritePointer (rightChannel),
                                              numSamples, mix, measuringInput);
 
     finishLowSplitFilters();

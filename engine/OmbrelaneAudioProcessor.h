@@ -27,8 +27,9 @@
     from the values, in one step under bankLock, and each that reads the bank
     reads it in one step, so that two calls on two threads never mix. The
     audio callback publishes the meter values for the editor's meters. The
-    filters, the meters' running sums and the output gain belong to the audio
-    callback alone.
+    filters and the output gain belong to the audio callback alone, and so
+    do the meters' running sums, but for their reset by the host's
+    preparation and release calls.
 */
 class OmbrelaneAudioProcessor : public juce::AudioProcessor,
                                 public juce::ChangeBroadcaster
@@ -94,7 +95,7 @@ public:
     std::unique_ptr<dynamicsBlock2> compressor;
     std::unique_ptr<dynamicsBlock2> meterCompressor;
 
-    // Set by writeEngineSettings alone.
+    // Written by writeEngineSettings alone, once the constructor has set them to 0.
     BlockSetting<float> lowBandMix;
     BlockSetting<float> makeUpBoost;
 

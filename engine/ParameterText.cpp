@@ -6,6 +6,12 @@
 
 namespace
 {
+    constexpr int nineDigits = 9;
+
+    // JUCE prints a value with two decimals below this magnitude, with "%.9g" from it on.
+    constexpr double decimalsBelow = 1.0e20;
+    constexpr int decimals = 2;
+
     /** std::to_chars writes what printf writes in the C locale and never
         looks at the process's locale. Callers keep to texts of a few dozen
         characters: "%.9g" forms, and whole numbers below 1e22 in full. */
@@ -19,7 +25,7 @@ namespace
 
 juce::String formatNineDigitsInCLocale (double value)
 {
-    return toCLocaleText (value, std::chars_format::general, 9);
+    return toCLocaleText (value, std::chars_format::general, nineDigits);
 }
 
 juce::String formatNineDigits (double value)
@@ -34,15 +40,15 @@ juce::String formatParameterValue (float value)
     const double number = value;
     const double magnitude = std::abs (number);
 
-    if (std::isnan (number) || magnitude >= 1.0e20)
+    if (std::isnan (number) || magnitude >= decimalsBelow)
         return formatNineDigitsInCLocale (number);
 
     // The rounded hundredths, a whole number held exactly by the double (a
     // float times 100 needs no rounding); up to 1e22 it may lie beyond every
     // integer type, so its digits are printed from the double itself.
     const double hundredths = std::trunc (magnitude * 100.0 + 0.5);
-    const auto digits = toCLocaleText (hundredths, std::chars_format::fixed, 0).paddedLeft ('0', 3);
-    const int pointAt = digits.length() - 2;
+    const auto digits = toCLocaleText (hundredths, std::chars_format::fixed, 0).paddedLeft ('0', decimals + 1);
+    const int pointAt = digits.length() - decimals;
 
     return (number < 0.0 ? "-" : "") + digits.substring (0, pointAt) + "." + digits.substring (pointAt);
 }

@@ -2,12 +2,13 @@
 
 #include <atomic>
 
-/** A value the audio thread publishes once per block for the meters.
+/** A value published for the meters.
 
-    The audio thread alone writes it, with publish(); the meters read it
-    whole on the message thread, with read(), whenever they poll. Nothing
-    orders the two: a reader may get the value of the block before, which
-    serves a meter as well.
+    The audio thread writes it with publish() as its blocks go by (the
+    input levels are also set to 0 by the host's preparation and release
+    calls); the meters read it whole on the message thread, with read(),
+    whenever they poll. Nothing orders the two: a reader may get the value
+    of the block before, which serves a meter as well.
 */
 template <typename T>
 class PublishedValue

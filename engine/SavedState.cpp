@@ -6,6 +6,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace SavedState
 {
@@ -13,8 +14,25 @@ namespace
 {
     const char* const rootTag = "MYPLUGINSETTINGS";
 
-    juce::String nameAttribute (int program)             { return "pname" + juce::String (program); }
-    juce::String valueAttribute (int program, int index) { return "pg_floats" + juce::String (program) + juce::String (index); }
+    // "pname" and a program's digit; "pg_floats" and the digits of a program and a value.
+    constexpr std::string_view namePrefix = "pname";
+    constexpr std::string_view valuePrefix = "pg_floats";
+
+    juce::String nameAttribute (int program)
+    {
+        return juce::String (namePrefix.data()) + juce::String (program);
+    }
+
+    juce::String valueAttribute (int program, int index)
+    {
+        return juce::String (valuePrefix.data()) + juce::String (program) + juce::String (index);
+    }
+
+    // The framing: the magic and the text's byte count, the text, then a 0
+    // byte and a spare byte.
+    constexpr int byteCountOffset = 4;
+    constexpr int headerSize = 8;
+    constexpr int trailerSize = 2;
 
     bool isWrittenUnchanged (juce::juce_wchar c)
     {
@@ -58,16 +76,16 @@ namespace
         attribute of the root to keepValue. */
     std::optional<std::string> parseBlock (const void* data, int sizeInBytes, const StateXmlReader::ValueKeeper& keepValue)
     {
-        if (data == nullptr || sizeInBytes < 9 || juce::ByteOrder::littleEndianInt (data) != magic)
+        if (data == nullptr || sizeInBytes <= headerSize || juce::ByteOrder::littleEndianInt (data) != magic)
             return {};
 
-        const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+        const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, byteCountOffset));
 
         if (length <= 0)
             return {};
 
-        const auto* text = static_cast<const char*> (data) + 8;
-        return StateXmlReader::readRoot (std::string_view (text, (size_t) juce::jmin (sizeInBytes - 8, length)), keepValue);
+        const auto* text = static_cast<const char*> (data) + headerSize;
+        return StateXmlReader::readRoot (std::string_view (text, (size_t) juce::jmin (sizeInBytes - headerSize, length)), keepValue);
     }
 
     /** Whether two names are the same when the ASCII letters A-Z and a-z are
@@ -90,20 +108,25 @@ namespace
         std::optional<std::string> names[myPrograms::numPrograms];
         std::optional<std::string> values[myPrograms::numPrograms][numParameters];
 
-        /** Where the value of an attribute of this name goes: "pname" and a
-            program's digit, or "pg_floats" and the digits of a program and a
-            value (case as sameNameIgnoringAsciiCase takes it), the first of
-            each name only; nullptr for every other attribute. */
+        /** Where the value of an attribute of this name goes: a name or a
+            value attribute (case as sameNameIgnoringAsciiCase takes it), the
+            first of each name only; nullptr for every other attribute. */
         std::string* find (std::string_view name)
         {
             auto digit = [&name] (size_t i) { return name[i] >= '0' && name[i] <= '9' ? name[i] - '0' : -1; };
+            auto isPrefixAndDigits = [&name] (std::string_view prefix, size_t digits)
+            {
+                return name.size() == prefix.size() + digits && sameNameIgnoringAsciiCase (name.substr (0, prefix.size()), prefix);
+            };
+
+            const auto n = namePrefix.size();
+            const auto v = valuePrefix.size();
             std::optional<std::string>* slot = nullptr;
 
-            if (name.size() == 6 && sameNameIgnoringAsciiCase (name.substr (0, 5), "pname") && digit (5) >= 0)
-                slot = &names[digit (5)];
-            else if (name.size() == 11 && sameNameIgnoringAsciiCase (name.substr (0, 9), "pg_floats")
-                     && digit (9) >= 0 && digit (10) >= 0)
-                slot = &values[digit (9)][digit (10)];
+            if (isPrefixAndDigits (namePrefix, 1) && digit (n) >= 0)
+                slot = &names[digit (n)];
+            else if (isPrefixAndDigits (valuePrefix, 2) && digit (v) >= 0 && digit (v + 1) >= 0)
+                slot = &values[digit (v)][digit (v + 1)];
 
             if (slot == nullptr || slot->has_value())
                 return nullptr;
@@ -176,7 +199,7 @@ void write (const Snapshot& snapshot, juce::MemoryBlock& destData)
     const auto length = (juce::uint32) text.size();
 
     destData.setSize (0);
-    destData.ensureSize (length + 10);
+    destData.ensureSize (length + headerSize + trailerSize);
 
     juce::MemoryOutputStream out (destData, false);
     out.writeInt ((int) magic);

@@ -12,7 +12,7 @@ namespace
     struct FrameRecursions
     {
         CompressorLanes& compressors;
-        ButterworthLowPass::StereoPair& lowBand;
+        ButterworthLowPass::StereoPair& lowSplitFilters;
         Doubles2 sumsOfSquares = Doubles2::zero();
 
         /** Leaves the chunk's low band in lowBandPairs, { left, right } per frame. */
@@ -26,14 +26,14 @@ namespace
                 if constexpr (measuringInput)
                     sumsOfSquares = sumsOfSquares + Doubles2::widen (input * input);
 
-                lowBand.process (Doubles2::widen (input)).narrow().storeFirstTwo (lowBandPairs + 2 * k);
+                lowSplitFilters.process (Doubles2::widen (input)).narrow().storeFirstTwo (lowBandPairs + 2 * k);
                 compressors.track (k, CompressorLanes::linkedLevel (left[k], right[k]));
             }
         }
     };
 
-    /** out = (low x lowBandMix + in x factor) x outputGain for a group of up to
-        four frames of both channels, rounded after each step. */
+    /** out = (low x lowBandMix + in x factor) x outputGain for a group of
+        frames of both channels, rounded after each step. */
     struct OutputMixer
     {
         float* left;
@@ -44,20 +44,20 @@ namespace
         void operator() (int frame, int numFrames, Floats4 factors) const noexcept
         {
             const Floats4 first = Floats4::load (lowBandPairs + 2 * frame);
-            const Floats4 second = Floats4::load (lowBandPairs + 2 * frame + 4);
+            const Floats4 second = Floats4::load (lowBandPairs + 2 * frame + Floats4::numLanes);
             mix (left + frame, numFrames, factors, Floats4::evenLanes (first, second));
             mix (right + frame, numFrames, factors, Floats4::oddLanes (first, second));
         }
 
         void mix (float* samples, int numFrames, Floats4 factors, Floats4 low) const noexcept
         {
-            if (numFrames == 4)
+            if (numFrames == CompressorLanes::groupSize)
             {
                 mixed (Floats4::load (samples), factors, low).store (samples);
                 return;
             }
 
-            float group[4] = {};
+            float group[CompressorLanes::groupSize] = {};
             CompressorLanes::copyGroup (samples, group, numFrames);
             mixed (Floats4::load (group), factors, low).store (group);
             CompressorLanes::copyGroup (group, samples, numFrames);
@@ -70,21 +70,14 @@ namespace
     };
 }
 
-SignalPathPass::SignalPathPass (dynamicsBlock2& compressorBlock, dynamicsBlock2& meterBlock,
-                                ButterworthLowPass& leftFilter, ButterworthLowPass& rightFilter) noexcept
-    : compressor (compressorBlock), meterCompressor (meterBlock),
-      leftLowPass (leftFilter), rightLowPass (rightFilter)
-{
-}
-
 Doubles2 SignalPathPass::run (float* left, float* right, int numSamples, Mix mix, bool measuringInput) noexcept
 {
     // The meter block's samples are never used, so it only tracks the
     // input; its gains go into its meanGain alone.
     CompressorLanes compressors (compressor.beginBlock(), meterCompressor.beginBlock());
-    ButterworthLowPass::StereoPair lowBand (leftLowPass, rightLowPass);
-    FrameRecursions recursions { compressors, lowBand };
-    alignas (16) float lowBandPairs[2 * CompressorLanes::chunkSize + 8] = {};
+    ButterworthLowPass::StereoPair lowSplitFilters (leftLowSplitFilter, rightLowSplitFilter);
+    FrameRecursions recursions { compressors, lowSplitFilters };
+    alignas (16) float lowBandPairs[CompressorLanes::pairBufferSize] = {};
 
     for (int start = 0; start < numSamples; start += CompressorLanes::chunkSize)
     {
@@ -99,7 +92,7 @@ Doubles2 SignalPathPass::run (float* left, float* right, int numSamples, Mix mix
                                                      Floats4::broadcast (mix.lowBandMix), Floats4::broadcast (mix.outputGain) });
     }
 
-    lowBand.storeHistory();
+    lowSplitFilters.storeHistory();
     compressor.endBlock (compressors.appliedStates(), compressors.appliedSumOfGains(), numSamples);
     meterCompressor.endBlock (compressors.measuredStates(), compressors.measuredSumOfGains(), numSamples);
     return recursions.sumsOfSquares;

@@ -6,7 +6,7 @@
 
 /** A processed block's signal path in a single pass over its frames:
 
-        low  = the input's low band (left and right low-pass filters)
+        low  = the input's low band (leftLowSplitFilter, rightLowSplitFilter)
         out  = the input through `compressor`, while `meterCompressor` runs on
                the same input for its meanGain alone
         out  = (low x lowBandMix + out) x outputGain
@@ -16,9 +16,8 @@
     together, a chunk of frames at a time, lets their chains of dependent
     operations overlap.
 */
-class SignalPathPass
+struct SignalPathPass
 {
-public:
     /** The block's mix settings, taken once at its start. */
     struct Mix
     {
@@ -26,18 +25,14 @@ public:
         float outputGain;
     };
 
-    SignalPathPass (dynamicsBlock2& compressor, dynamicsBlock2& meterCompressor,
-                    ButterworthLowPass& leftLowPass, ButterworthLowPass& rightLowPass) noexcept;
-
     /** Processes the block in place, hands the filters and both compressor
         blocks their states back and publishes the blocks' meanGain. Returns
         the input's sums of squares (left in lane 0, right in lane 1) when
         measuringInput, otherwise zero. */
     Doubles2 run (float* left, float* right, int numSamples, Mix mix, bool measuringInput) noexcept;
 
-private:
     dynamicsBlock2& compressor;
     dynamicsBlock2& meterCompressor;
-    ButterworthLowPass& leftLowPass;
-    ButterworthLowPass& rightLowPass;
+    ButterworthLowPass& leftLowSplitFilter;
+    ButterworthLowPass& rightLowSplitFilter;
 };

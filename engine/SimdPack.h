@@ -18,6 +18,8 @@ namespace simd_sse2
 {
     struct Floats4
     {
+        static constexpr int numLanes = 4;
+
         __m128 v;
 
         static Floats4 load (const float* p) noexcept                  { return { _mm_loadu_ps (p) }; }
@@ -85,7 +87,9 @@ namespace simd_portable
 {
     struct Floats4
     {
-        float v[4];
+        static constexpr int numLanes = 4;
+
+        float v[numLanes];
 
         static Floats4 load (const float* p) noexcept                  { return { { p[0], p[1], p[2], p[3] } }; }
         static Floats4 broadcast (float x) noexcept                    { return { { x, x, x, x } }; }
@@ -93,7 +97,7 @@ namespace simd_portable
         static Floats4 pair (const float* a, const float* b) noexcept  { return { { *a, *b, 0.0f, 0.0f } }; }
         static Floats4 alternating (float a, float b) noexcept         { return lanes (a, b, a, b); }
 
-        void store (float* p) const noexcept                           { for (int i = 0; i < 4; ++i) p[i] = v[i]; }
+        void store (float* p) const noexcept                           { for (int i = 0; i < numLanes; ++i) p[i] = v[i]; }
         void storeFirstTwo (float* p) const noexcept                   { p[0] = v[0]; p[1] = v[1]; }
         float first() const noexcept                                   { return v[0]; }
         float second() const noexcept                                  { return v[1]; }
@@ -114,7 +118,7 @@ namespace simd_portable
         static Floats4 select (Floats4 mask, Floats4 ifTrue, Floats4 ifFalse) noexcept
         {
             Floats4 r;
-            for (int i = 0; i < 4; ++i)
+            for (int i = 0; i < numLanes; ++i)
                 r.v[i] = mask.v[i] != 0.0f ? ifTrue.v[i] : ifFalse.v[i];
             return r;
         }

@@ -1,95 +1,12 @@
 #include "StateXmlReader.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace
 {
-    /** The length in bytes of the character that starts at text[pos], which
-        is stored in c; 0 when the bytes there are not valid UTF-8 (overlong
-        forms, surrogates and values above 0x10FFFF included). */
-    size_t decodeUtf8 (std::string_view text, size_t pos, juce::juce_wchar& c)
-    {
-        const auto first = (juce::uint32) (unsigned char) text[pos];
-
-        if (first < 0x80)
-        {
-            c = (juce::juce_wchar) first;
-            return 1;
-        }
-
-        size_t length;
-        juce::uint32 code, smallest;
-
-        if ((first & 0xe0) == 0xc0)       { length = 2; code = first & 0x1f; smallest = 0x80; }
-        else if ((first & 0xf0) == 0xe0)  { length = 3; code = first & 0x0f; smallest = 0x800; }
-        else if ((first & 0xf8) == 0xf0)  { length = 4; code = first & 0x07; smallest = 0x10000; }
-        else                              return 0;
-
-        if (text.size() - pos < length)
-            return 0;
-
-        for (size_t i = 1; i < length; ++i)
-        {
-            const auto next = (juce::uint32) (unsigned char) text[pos + i];
-
-            if ((next & 0xc0) != 0x80)
-                return 0;
-
-            code = (code << 6) | (next & 0x3f);
-        }
-
-        if (code < smallest || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
-            return 0;
-
-        c = (juce::juce_wchar) code;
-        return length;
-    }
-
-    bool isValidUtf8 (std::string_view text)
-    {
-        juce::juce_wchar c;
-
-        for (size_t pos = 0; pos < text.size();)
-        {
-            const auto length = decodeUtf8 (text, pos, c);
-
-            if (length == 0)
-                return false;
-
-            pos += length;
-        }
-
-        return true;
-    }
-
-    void appendUtf8 (std::string& out, juce::uint32 c)
-    {
-        if (c < 0x80)
-        {
-            out += (char) c;
-        }
-        else if (c < 0x800)
-        {
-            out += (char) (0xc0 | (c >> 6));
-            out += (char) (0x80 | (c & 0x3f));
-        }
-        else if (c < 0x10000)
-        {
-            out += (char) (0xe0 | (c >> 12));
-            out += (char) (0x80 | ((c >> 6) & 0x3f));
-            out += (char) (0x80 | (c & 0x3f));
-        }
-        else
-        {
-            out += (char) (0xf0 | (c >> 18));
-            out += (char) (0x80 | ((c >> 12) & 0x3f));
-            out += (char) (0x80 | ((c >> 6) & 0x3f));
-            out += (char) (0x80 | (c & 0x3f));
-        }
-    }
-
-    bool isNameStartChar (juce::juce_wchar c)
+    bool isNameStartChar (std::uint32_t c)
     {
         if (c < 0x80)
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
@@ -100,7 +17,7 @@ namespace
             || (c >= 0xf900 && c <= 0xfdcf) || (c >= 0xfdf0 && c <= 0xfffd) || (c >= 0x10000 && c <= 0xeffff);
     }
 
-    bool isNameChar (juce::juce_wchar c)
+    bool isNameChar (std::uint32_t c)
     {
         return isNameStartChar (c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xb7
             || (c >= 0x300 && c <= 0x36f) || (c >= 0x203f && c <= 0x2040);
@@ -108,9 +25,9 @@ namespace
 
     /** A character that a reference may stand for. Control characters are
         allowed because the writer refers to every one a program name may hold. */
-    bool isReferableChar (juce::uint32 c)
+    bool isReferableChar (std::uint32_t c)
     {
-        return c != 0 && c <= 0x10ffff && ! (c >= 0xd800 && c <= 0xdfff);
+        return c != 0 && c <= Utf8::highestCodePoint && ! Utf8::isSurrogate (c);
     }
 
     int digitValue (char c, bool hexadecimal)
@@ -129,7 +46,7 @@ std::optional<std::string> StateXmlReader::readRoot (std::string_view text, cons
     // Like the C string JUCE's parser reads, the text ends at its first 0 byte.
     text = text.substr (0, text.find ('\0'));
 
-    if (! isValidUtf8 (text))
+    if (! Utf8::isValid (text))
         return {};
 
     StateXmlReader reader (text);
@@ -157,24 +74,19 @@ bool StateXmlReader::skipProlog()
     {
         skipWhiteSpace();
 
-        if (startsWith ("<?"))
+        if (skipOver ("<?"))
         {
-            pos += 2;
-
             if (! skipPast ("?>"))
                 return false;
         }
-        else if (startsWith ("<!--"))
+        else if (skipOver ("<!--"))
         {
-            pos += 4;
-
             if (! skipPast ("-->"))
                 return false;
         }
-        else if (! documentTypeSeen && startsWith ("<!DOCTYPE"))
+        else if (! documentTypeSeen && skipOver ("<!DOCTYPE"))
         {
             documentTypeSeen = true;
-            pos += 9;
 
             if (! skipDocumentType())
                 return false;
@@ -203,17 +115,13 @@ bool StateXmlReader::skipDocumentType()
 
             pos = end + 1;
         }
-        else if (inInternalSubset && startsWith ("<!--"))
+        else if (inInternalSubset && skipOver ("<!--"))
         {
-            pos += 4;
-
             if (! skipPast ("-->"))
                 return false;
         }
-        else if (inInternalSubset && startsWith ("<?"))
+        else if (inInternalSubset && skipOver ("<?"))
         {
-            pos += 2;
-
             if (! skipPast ("?>"))
                 return false;
         }
@@ -242,16 +150,14 @@ bool StateXmlReader::readStartTag (std::string_view& name, bool& isEmpty, const 
         const auto beforeWhiteSpace = pos;
         skipWhiteSpace();
 
-        if (startsWith ("/>"))
+        if (skipOver ("/>"))
         {
-            pos += 2;
             isEmpty = true;
             return true;
         }
 
-        if (startsWith (">"))
+        if (skipOver (">"))
         {
-            ++pos;
             isEmpty = false;
             return true;
         }
@@ -263,10 +169,9 @@ bool StateXmlReader::readStartTag (std::string_view& name, bool& isEmpty, const 
 
         skipWhiteSpace();
 
-        if (! startsWith ("="))
+        if (! skipOver ("="))
             return false;
 
-        ++pos;
         skipWhiteSpace();
 
         auto* value = keepValue != nullptr ? (*keepValue) (attributeName) : nullptr;
@@ -320,15 +225,11 @@ bool StateXmlReader::readReference (std::string* value)
 {
     ++pos; // '&'
 
-    if (startsWith ("#"))
+    if (skipOver ("#"))
     {
-        ++pos;
-        const bool hexadecimal = startsWith ("x");
+        const bool hexadecimal = skipOver ("x");
 
-        if (hexadecimal)
-            ++pos;
-
-        juce::uint32 code = 0;
+        std::uint32_t code = 0;
         const auto firstDigit = pos;
 
         for (; pos < text.size(); ++pos)
@@ -338,9 +239,9 @@ bool StateXmlReader::readReference (std::string* value)
             if (digit < 0)
                 break;
 
-            code = code * (hexadecimal ? 16u : 10u) + (juce::uint32) digit;
+            code = code * (hexadecimal ? 16u : 10u) + (std::uint32_t) digit;
 
-            if (code > 0x10ffff)
+            if (code > Utf8::highestCodePoint)
                 return false;
         }
 
@@ -350,7 +251,7 @@ bool StateXmlReader::readReference (std::string* value)
         ++pos;
 
         if (value != nullptr)
-            appendUtf8 (*value, code);
+            Utf8::append (*value, code);
 
         return true;
     }
@@ -361,10 +262,8 @@ bool StateXmlReader::readReference (std::string* value)
 
     for (const auto& [name, character] : namedReferences)
     {
-        if (startsWith (name))
+        if (skipOver (name))
         {
-            pos += name.size();
-
             if (value != nullptr)
                 *value += character;
 
@@ -395,24 +294,21 @@ bool StateXmlReader::readContent (std::string_view rootName)
         {
             ++pos;
         }
-        else if (startsWith ("</"))
+        else if (skipOver ("</"))
         {
             ok = readEndTag (open.back());
             open.pop_back();
         }
-        else if (startsWith ("<!--"))
+        else if (skipOver ("<!--"))
         {
-            pos += 4;
             ok = skipPast ("-->");
         }
-        else if (startsWith ("<![CDATA["))
+        else if (skipOver ("<![CDATA["))
         {
-            pos += 9;
             ok = skipPast ("]]>");
         }
-        else if (startsWith ("<?"))
+        else if (skipOver ("<?"))
         {
-            pos += 2;
             ok = skipPast ("?>");
         }
         else
@@ -434,19 +330,13 @@ bool StateXmlReader::readContent (std::string_view rootName)
 
 bool StateXmlReader::readEndTag (std::string_view expectedName)
 {
-    pos += 2; // "</"
     std::string_view name;
 
     if (! readName (name) || name != expectedName)
         return false;
 
     skipWhiteSpace();
-
-    if (! startsWith (">"))
-        return false;
-
-    ++pos;
-    return true;
+    return skipOver (">");
 }
 
 bool StateXmlReader::readName (std::string_view& name)
@@ -455,8 +345,8 @@ bool StateXmlReader::readName (std::string_view& name)
 
     while (pos < text.size())
     {
-        juce::juce_wchar c = 0;
-        const auto length = decodeUtf8 (text, pos, c);
+        std::uint32_t c = 0;
+        const auto length = Utf8::decode (text, pos, c);
 
         if (! (pos == start ? isNameStartChar (c) : isNameChar (c)))
             break;
@@ -490,6 +380,15 @@ bool StateXmlReader::startsWith (std::string_view prefix) const
     return text.substr (pos).substr (0, prefix.size()) == prefix;
 }
 
+bool StateXmlReader::skipOver (std::string_view prefix)
+{
+    if (! startsWith (prefix))
+        return false;
+
+    pos += prefix.size();
+    return true;
+}
+
 //==============================================================================
 double readStateNumber (const juce::String& value)
 {
@@ -507,11 +406,11 @@ double readStateNumber (const juce::String& value)
 
     size_t i = 0;
 
-    for (juce::juce_wchar c = 0; i < text.size();)
+    for (std::uint32_t c = 0; i < text.size();)
     {
-        const auto length = decodeUtf8 (text, i, c);
+        const auto length = Utf8::decode (text, i, c);
 
-        if (length == 0 || ! juce::CharacterFunctions::isWhitespace (c))
+        if (length == 0 || ! juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) c))
             break;
 
         i += length;

@@ -45,12 +45,13 @@ private:
     bool skipProlog();
     bool readStartTag (std::string_view& name, bool& isEmpty, const ValueKeeper* keepValue);
     bool readContent (std::string_view rootName);
-    bool readEndTag (std::string_view expectedName);
+    bool readEndTag (std::string_view expectedName);   // after "</"
     bool readName (std::string_view& name);
     bool readAttributeValue (std::string* value);
     bool readReference (std::string* value);
     bool skipDocumentType();
     bool skipPast (std::string_view end);
+    bool skipOver (std::string_view prefix);
     void skipWhiteSpace();
     bool startsWith (std::string_view prefix) const;
 

@@ -2,8 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <string_view>
-
 /** Text that a VST 2 host hands over as bytes. JUCE's VST wrapper makes a
     juce::String of them as if each byte were one character (Latin-1), while
     hosts send UTF-8, so "é" arrives as "Ã©". */
@@ -13,7 +11,4 @@ namespace VstHostText
         ASCII only, bytes that are not valid UTF-8 and text that holds a
         character above 255 (so was not made from bytes) stay as they are. */
     juce::String rereadAsUtf8 (const juce::String& readAsLatin1);
-
-    /** Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. */
-    bool isValidUtf8 (std::string_view bytes) noexcept;
 }

@@ -16,10 +16,13 @@ namespace
     {
         return std::isfinite (x);
     }
+
+    /** A state below this, widened to double, is set to 0 at the end of a block. */
+    constexpr double statesFlushedBelow = 1e-10;
 }
 
-dynamicsBlock2::dynamicsBlock2 (double rate) noexcept
-    : sampleRate (rate)
+dynamicsBlock2::dynamicsBlock2 (double sampleRate) noexcept
+    : sampleRate (sampleRate)
 {
     for (int i = 0; i < numSettings; ++i)
         settings[i].store (defaultSettings[i], std::memory_order_relaxed);
@@ -27,9 +30,9 @@ dynamicsBlock2::dynamicsBlock2 (double rate) noexcept
     refreshCoefficientsIfChanged();
 }
 
-void dynamicsBlock2::Init (double rate) noexcept
+void dynamicsBlock2::Init (double sampleRate) noexcept
 {
-    sampleRate.store (rate, std::memory_order_relaxed);
+    this->sampleRate.store (sampleRate, std::memory_order_relaxed);
     announceChange();
 }
 
@@ -56,60 +59,70 @@ dynamicsBlock2::Coefficients dynamicsBlock2::getCoefficients() const noexcept
     return derive (s);
 }
 
+float dynamicsBlock2::attackCoefficientOf (float attack) noexcept
+{
+    return p10 (-2.0f * attack - 0.002f);
+}
+
+float dynamicsBlock2::releaseCoefficientOf (float release) noexcept
+{
+    return p10 (release * -3.0f - 2.0f);
+}
+
 dynamicsBlock2::Coefficients dynamicsBlock2::derive (const float (&s)[numSettings]) noexcept
 {
     Coefficients c {};
 
-    c.mode = 0;
-    c.thresholdLevel = p10 ((s[0] + s[0]) - 2.0f);
-    c.ratioFactor = s[1] * 2.5f - 0.5f;
+    c.mode = Coefficients::basicPath;
+    c.thresholdLevel = p10 ((s[thresholdSetting] + s[thresholdSetting]) - 2.0f);
+    c.ratioFactor = s[ratioSetting] * 2.5f - 0.5f;
 
     if (c.ratioFactor > 1.0f)
     {
         const float t = c.ratioFactor - 1.0f;
         c.ratioFactor = (t * 16.0f) * t + 1.0f;
-        c.mode = 1;
+        c.mode = Coefficients::fullPath;
     }
 
     if (c.ratioFactor < 0.0f)
     {
         c.ratioFactor = c.ratioFactor * 0.6f;
-        c.mode = 1;
+        c.mode = Coefficients::fullPath;
     }
 
-    const float trimBase = p10 (s[2] + s[2]);
-    c.attackCoeff = p10 (-2.0f * s[3] - 0.002f);
-    c.releaseCoeff = p10 (s[4] * -3.0f - 2.0f);
+    const float trimBase = p10 (s[outputTrimSetting] + s[outputTrimSetting]);
+    c.attackCoeff = attackCoefficientOf (s[attackSetting]);
+    c.releaseCoeff = releaseCoefficientOf (s[releaseSetting]);
 
-    if ((double) s[5] > 0.98)
+    if ((double) s[ceilingSetting] > 0.98)
     {
         c.ceilingLevel = 0.0f;
     }
     else
     {
-        const int k = (int) ((double) s[5] * 30.0 - 20.0);
+        const int k = (int) ((double) s[ceilingSetting] * 30.0 - 20.0);
         c.ceilingLevel = p10 ((float) k / 20.0f) * 0.99f;
-        c.mode = 1;
+        c.mode = Coefficients::fullPath;
     }
 
-    if ((double) s[6] < 0.02)
+    if ((double) s[gateThresholdSetting] < 0.02)
     {
         c.gateLevel = 0.0f;
     }
     else
     {
-        c.gateLevel = p10 (s[6] * 3.0f - 3.0f);
-        c.mode = 1;
+        c.gateLevel = p10 (s[gateThresholdSetting] * 3.0f - 3.0f);
+        c.mode = Coefficients::fullPath;
     }
 
-    c.gateDecayCoeff = 1.0f - p10 (s[8] * -3.3f - 2.0f);
-    c.gateAttackCoeff = p10 (s[7] * -3.0f - 0.002f);
+    c.gateDecayCoeff = 1.0f - p10 (s[gateDecaySetting] * -3.3f - 2.0f);
+    c.gateAttackCoeff = p10 (s[gateAttackSetting] * -3.0f - 0.002f);
 
     if (c.ratioFactor < 0.0f && c.thresholdLevel < 0.1f)
         c.ratioFactor = c.ratioFactor * (c.thresholdLevel * 15.0f);
 
-    c.dryGain = 1.0f - s[9];
-    c.wetGain = trimBase * s[9];
+    c.dryGain = 1.0f - s[mixSetting];
+    c.wetGain = trimBase * s[mixSetting];
     return c;
 }
 
@@ -130,7 +143,7 @@ void dynamicsBlock2::processBlock (float* left, float* right, int numSamples) no
     const Coefficients& c = active;
     const bool fullPath = c.isFullPath();
     const float fall = 1.0f - c.releaseCoeff;
-    const float ceiling = c.ceilingLevel == 0.0f ? 1000.0f : c.ceilingLevel;
+    const float ceiling = c.ceiling();
     float sum = 0.0f;
 
     for (int k = 0; k < numSamples; ++k)
@@ -197,6 +210,6 @@ void dynamicsBlock2::flushStates() noexcept
     // Tiny values are flushed to silence; a state that is not finite (from a
     // NaN or infinite input sample) would never recover, so it is reset too.
     for (float* state : { &envelope, &peakHold, &gateEnvelope })
-        if (! isFinite (*state) || (double) *state < 1e-10)
+        if (! isFinite (*state) || (double) *state < statesFlushedBelow)
             *state = 0.0f;
 }

@@ -38,10 +38,12 @@ public:
 
     explicit dynamicsBlock2 (double sampleRate) noexcept;
 
-    /** Stores the rate and derives anew; settings, states and meanGain are kept. */
+    /** Stores the rate; the next block derives the coefficients anew.
+        Settings, states and meanGain are kept. */
     void Init (double sampleRate) noexcept;
 
-    /** Stores one setting (indices outside 0..9 store nothing) and derives anew. */
+    /** Stores one setting (indices outside 0..9 store nothing); the next
+        block derives the coefficients anew. */
     void setMyParameter (int index, float value) noexcept;
 
     /** Processes both arrays in place, one sample after the other, advances
@@ -65,6 +67,11 @@ public:
 
     /** The derivation: a pure function of the ten settings. */
     static Coefficients derive (const float (&settings)[numSettings]) noexcept;
+
+    /** The per-sample coefficients that an attack and a release setting give
+        (attackCoeff and releaseCoeff). */
+    static float attackCoefficientOf (float attack) noexcept;
+    static float releaseCoefficientOf (float release) noexcept;
 
     static constexpr float defaultSettings[numSettings] = { 1.0f, 0.2f, 0.0f, 0.18f, 0.55f, 1.0f, 0.0f, 0.1f, 0.5f, 1.0f };
 

@@ -1,5 +1,4 @@
 #include "myPrograms.h"
-#include "FactoryValues.h"
 
 myPrograms::myPrograms()
 {
@@ -17,12 +16,8 @@ void myPrograms::initPrograms()
         setProgramName (p, "user" + juce::String (p + 1));
 
         for (int j = 0; j < numValues; ++j)
-            setValue (p, j, 0.5f);
-    }
-
-    for (int p = 0; p < numPrograms; ++p)
-        for (int j = 0; j < 6; ++j)
             setValue (p, j, factoryValues[j]);
+    }
 }
 
 juce::String myPrograms::getProgramName (int index) const

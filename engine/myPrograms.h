@@ -1,6 +1,9 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+
+#include "FactoryValues.h"
+
 #include <atomic>
 
 /** The bank of ten programs: a name and ten parameter values each.
@@ -15,7 +18,7 @@ class myPrograms
 {
 public:
     static constexpr int numPrograms = 10;
-    static constexpr int numValues = 10;
+    static constexpr int numValues = numParameters;
 
     myPrograms();
     ~myPrograms() = default;

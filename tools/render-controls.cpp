@@ -4,6 +4,8 @@
 // Uses the plug-in's embedded pictures when the build embeds them
 // (OMBRELANE_HAS_ART=1), and drawn stand-in strips otherwise.
 
+#include "EditorLayout.h"
+#include "FilmStrip.h"
 #include "imageAnimator.h"
 #include "imageAnimator2.h"
 #include "rotaryDial.h"
@@ -30,19 +32,19 @@ namespace
 
 #if ! OMBRELANE_HAS_ART
     /** A stand-in strip: each frame shows a bar as long as its place in the strip and its number. */
-    juce::Image drawnStrip (int width, int rowsPerFrame, int frameCount, juce::Colour colour)
+    juce::Image drawnStrip (int width, int frameHeight, int frameCount, juce::Colour colour)
     {
-        juce::Image strip (juce::Image::ARGB, width, rowsPerFrame * frameCount, true);
+        juce::Image strip (juce::Image::ARGB, width, frameHeight * frameCount, true);
         juce::Graphics g (strip);
 
         for (int frame = 0; frame < frameCount; ++frame)
         {
-            const juce::Rectangle<int> area (0, frame * rowsPerFrame, width, rowsPerFrame);
+            const auto area = FilmStrip::areaOf (frame, width, frameHeight);
             const float share = frameCount > 1 ? (float) frame / (float) (frameCount - 1) : 0.0f;
             g.setColour (colour.withAlpha (0.35f));
             g.fillRect (area.reduced (2));
             g.setColour (colour);
-            g.fillRect (area.reduced (4).removeFromBottom (juce::jmax (4, rowsPerFrame / 8))
+            g.fillRect (area.reduced (4).removeFromBottom (juce::jmax (4, frameHeight / 8))
                             .removeFromLeft (juce::roundToInt (share * (float) (width - 8))));
             g.setColour (juce::Colours::white);
             g.drawText (juce::String (frame), area, juce::Justification::centred);
@@ -65,12 +67,13 @@ namespace
         s.glowright = juce::ImageCache::getFromMemory (ombrelaneglow::glowright, ombrelaneglow::glowrightSize);
         s.real = true;
        #else
-        s.rotdial = drawnStrip (142, 142, 101, juce::Colours::skyblue);
-        s.vertdial = drawnStrip (79, 189, 101, juce::Colours::orange);
-        s.uvmain = drawnStrip (135, 83, 101, juce::Colours::limegreen);
-        s.uvred = drawnStrip (135, 83, 101, juce::Colours::red.withAlpha (0.6f));
-        s.glowleft = drawnStrip (48, 572, 52, juce::Colours::violet);
-        s.glowright = drawnStrip (48, 572, 52, juce::Colours::violet);
+        using namespace EditorLayout;
+        s.rotdial = drawnStrip (rotdialFrameSize, rotdialFrameSize, dialFrameCount, juce::Colours::skyblue);
+        s.vertdial = drawnStrip (vertdialFrameWidth, vertdialFrameHeight, dialFrameCount, juce::Colours::orange);
+        s.uvmain = drawnStrip (meterFrameWidth, meterFrameHeight, meterFrameCount, juce::Colours::limegreen);
+        s.uvred = drawnStrip (meterFrameWidth, meterFrameHeight, meterFrameCount, juce::Colours::red.withAlpha (0.6f));
+        s.glowleft = drawnStrip (glowFrameWidth, glowFrameHeight, glowFrameCount, juce::Colours::violet);
+        s.glowright = drawnStrip (glowFrameWidth, glowFrameHeight, glowFrameCount, juce::Colours::violet);
        #endif
         return s;
     }
@@ -113,10 +116,10 @@ namespace
         std::cout << (ok ? "wrote " : "FAILED ") << file.getFullPathName() << "\n";
     }
 
-    void renderDial (const juce::File& folder, const char* name, juce::Image strip, int frameSize, int width)
+    void renderDial (const juce::File& folder, const char* name, juce::Image strip, const EditorLayout::DialPlace& place)
     {
-        rotaryDial dial (strip, frameSize, 17, -41, 25);
-        dial.setBounds (0, 0, width, frameSize);
+        rotaryDial dial (strip, place.frameSize, place.labelX, place.labelY, rotaryDial::keepTextLabelMode);
+        dial.setBounds (0, 0, place.box.width, place.box.height);
         Sheet sheet (dial);
 
         for (double value : { 0.0, 0.25, 0.5, 0.75, 1.0 })
@@ -134,9 +137,11 @@ namespace
 
     void renderMeters (const juce::File& folder, const Strips& strips, OmbrelaneAudioProcessor& processor)
     {
-        imageAnimator level (strips.uvmain, &processor, 83, 0);
+        constexpr int frameHeight = EditorLayout::meterFrameHeight;
+
+        imageAnimator level (strips.uvmain, &processor, frameHeight, imageAnimator::leftLevelSource);
         level.stopTimer();
-        level.setBounds (0, 0, level.stripWidth, 83);
+        level.setBounds (0, 0, level.stripWidth, frameHeight);
         Sheet levels (level);
 
         for (float value : { 0.0f, 0.1f, 0.25f, 0.5f, 1.0f })
@@ -145,9 +150,9 @@ namespace
         const auto levelFile = folder.getChildFile ("meter-level.png");
         report (levelFile, levels.save (levelFile));
 
-        imageAnimator reduction (strips.uvred, &processor, 83, 1);
+        imageAnimator reduction (strips.uvred, &processor, frameHeight, imageAnimator::leftReductionSource);
         reduction.stopTimer();
-        reduction.setBounds (0, 0, reduction.stripWidth, 83);
+        reduction.setBounds (0, 0, reduction.stripWidth, frameHeight);
         Sheet reductions (reduction);
 
         for (float meanGain : { 1.0f, 0.9f, 0.8f, 0.5f, 0.3f })
@@ -177,9 +182,9 @@ namespace
 
     void renderGlow (const juce::File& folder, const char* name, juce::Image strip)
     {
-        imageAnimator2 glow (strip, 572);
+        imageAnimator2 glow (strip, EditorLayout::glowFrameHeight);
         glow.stopTimer();
-        glow.setBounds (0, 0, glow.stripWidth, 572);
+        glow.setBounds (0, 0, glow.stripWidth, EditorLayout::glowFrameHeight);
         Sheet sheet (glow);
         int ticked = 0;
 
@@ -204,8 +209,8 @@ int main (int argc, char** argv)
 
     OmbrelaneAudioProcessor processor;
 
-    renderDial (folder, "dial-142.png", strips.rotdial, 142, 142);
-    renderDial (folder, "dial-189.png", strips.vertdial, 189, 79);
+    renderDial (folder, "dial-142.png", strips.rotdial, EditorLayout::dials[thresholdParam]);
+    renderDial (folder, "dial-189.png", strips.vertdial, EditorLayout::dials[attackParam]);
     renderMeters (folder, strips, processor);
     renderGlow (folder, "glow-left.png", strips.glowleft);
     renderGlow (folder, "glow-right.png", strips.glowright);

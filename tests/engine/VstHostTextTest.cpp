@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Utf8.h"
 #include "VstHostText.h"
 
 #include <string>
@@ -62,7 +63,7 @@ TEST (VstHostText, KeepsBytesThatAreNotUtf8AsTheyWereRead)
     {
         const auto read = readAsLatin1 (c.hostBytes);
         EXPECT_EQ (VstHostText::rereadAsUtf8 (read), read) << c.what;
-        EXPECT_FALSE (VstHostText::isValidUtf8 (c.hostBytes)) << c.what;
+        EXPECT_FALSE (Utf8::isValid (c.hostBytes)) << c.what;
     }
 }
 

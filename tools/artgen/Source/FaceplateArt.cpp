@@ -5,32 +5,43 @@
 #include "PanelDetails.h"
 #include "PanelFonts.h"
 #include "PanelText.h"
+#include "StripLayout.h"
 
 #include <cmath>
 
 namespace
 {
+    constexpr float windowWidth = (float) EditorLayout::windowWidth;
+    constexpr float windowHeight = (float) EditorLayout::windowHeight;
+    constexpr float centreX = windowWidth * 0.5f;
+
     constexpr float cheekWidth = 58.0f;
     constexpr float panelLeft = cheekWidth;
-    constexpr float panelRight = 720.0f - cheekWidth;
+    constexpr float panelRight = windowWidth - cheekWidth;
+    constexpr float screwInset = 16.0f;
 
     const juce::Rectangle<float> dialDeck { 80.0f, 299.0f, 560.0f, 217.0f };
 
-    juce::Point<float> centreOf (juce::Rectangle<int> r)
+    juce::Rectangle<float> areaOf (const EditorLayout::Box& box)
     {
-        return r.toFloat().getCentre();
+        return box.rectangle().toFloat();
+    }
+
+    juce::Point<float> centreOf (const EditorLayout::Box& box)
+    {
+        return areaOf (box).getCentre();
     }
 }
 
 juce::Image FaceplateArt::draw()
 {
-    juce::Image image (juce::Image::RGB, EditorLayout::window.getWidth(), EditorLayout::window.getHeight(), true);
+    juce::Image image (juce::Image::RGB, EditorLayout::windowWidth, EditorLayout::windowHeight, true);
     juce::Graphics g (image);
 
     drawPanel (g, image);
     drawCheeks (g);
     drawHeader (g);
-    drawPowerSwitchSeat (g);
+    drawOnOffSwitchSeat (g);
     drawDialDeck (g, image);
     drawFaderSection (g);
     drawMeterWindows (g);
@@ -42,46 +53,47 @@ juce::Image FaceplateArt::draw()
 
 void FaceplateArt::drawPanel (juce::Graphics& g, juce::Image& image)
 {
-    const juce::Rectangle<float> panel (panelLeft, 0.0f, panelRight - panelLeft, 582.0f);
+    const juce::Rectangle<float> panel (panelLeft, 0.0f, panelRight - panelLeft, windowHeight);
 
     g.setGradientFill (juce::ColourGradient (Palette::panel.brighter (0.12f), panel.getX(), 0.0f,
-                                             Palette::panel.darker (0.25f), panel.getRight(), 582.0f, false));
+                                             Palette::panel.darker (0.25f), panel.getRight(), windowHeight, false));
     g.fillRect (panel);
     BrushedMetal::brush (image, panel.toNearestInt(), 5.0f, 7);
 
     // A soft sheen across the upper half, as from a light above the desk.
-    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.07f), 360.0f, 0.0f,
-                                             juce::Colours::transparentWhite, 360.0f, 300.0f, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.07f), centreX, 0.0f,
+                                             juce::Colours::transparentWhite, centreX, 300.0f, false));
     g.fillRect (panel);
 
     // The panel's edges: lit along the top, shaded along the bottom.
     g.setColour (juce::Colours::white.withAlpha (0.18f));
     g.fillRect (panel.withHeight (1.0f));
     g.setColour (juce::Colours::black.withAlpha (0.5f));
-    g.fillRect (panel.withTop (580.0f));
+    g.fillRect (panel.withTop (windowHeight - 2.0f));
 
-    for (auto x : { panelLeft + 16.0f, panelRight - 16.0f })
-        for (auto y : { 16.0f, 566.0f })
-            PanelDetails::screw (g, { x, y }, 5.5f, x < 360.0f ? 0.6f : 2.2f);
+    for (auto x : { panelLeft + screwInset, panelRight - screwInset })
+        for (auto y : { screwInset, windowHeight - screwInset })
+            PanelDetails::screw (g, { x, y }, 5.5f, x < centreX ? 0.6f : 2.2f);
 }
 
 void FaceplateArt::drawCheeks (juce::Graphics& g)
 {
-    for (const auto& glow : EditorLayout::glows)
+    for (const auto* glowBox : { &EditorLayout::leftGlow, &EditorLayout::rightGlow })
     {
-        const bool isLeft = glow.getX() < 360;
-        const juce::Rectangle<float> cheek (isLeft ? 0.0f : panelRight, 0.0f, cheekWidth, 582.0f);
+        const auto glow = glowBox->rectangle();
+        const bool isLeft = (float) glow.getX() < centreX;
+        const juce::Rectangle<float> cheek (isLeft ? 0.0f : panelRight, 0.0f, cheekWidth, windowHeight);
 
         g.setGradientFill (juce::ColourGradient (Palette::cheek.brighter (0.25f), cheek.getX(), 0.0f,
-                                                 Palette::cheek.darker (0.3f), cheek.getRight(), 582.0f, false));
+                                                 Palette::cheek.darker (0.3f), cheek.getRight(), windowHeight, false));
         g.fillRect (cheek);
 
         // The seam between cheek and panel.
         const float seamX = isLeft ? cheek.getRight() - 1.0f : cheek.getX();
         g.setColour (juce::Colours::black.withAlpha (0.8f));
-        g.fillRect (juce::Rectangle<float> (seamX, 0.0f, 1.0f, 582.0f));
+        g.fillRect (juce::Rectangle<float> (seamX, 0.0f, 1.0f, windowHeight));
         g.setColour (juce::Colours::white.withAlpha (isLeft ? 0.05f : 0.12f));
-        g.fillRect (juce::Rectangle<float> (isLeft ? 1.0f : 718.0f, 0.0f, 1.0f, 582.0f));
+        g.fillRect (juce::Rectangle<float> (isLeft ? 1.0f : windowWidth - 2.0f, 0.0f, 1.0f, windowHeight));
 
         // The light pipe's channel; the glow strip lights it from above.
         const float pipeX = (float) glow.getX() + StripLayout::glowPipeX;
@@ -98,8 +110,8 @@ void FaceplateArt::drawCheeks (juce::Graphics& g)
 
 void FaceplateArt::drawHeader (juce::Graphics& g)
 {
-    const float leftCentre = centreOf (EditorLayout::meters[0]).x;
-    const float rightCentre = centreOf (EditorLayout::meters[1]).x;
+    const float leftCentre = centreOf (EditorLayout::leftMeters).x;
+    const float rightCentre = centreOf (EditorLayout::rightMeters).x;
 
     PanelText::draw (g, "OMBRELANE", PanelFonts::bold (27.0f),
                      juce::Rectangle<float> (200.0f, 36.0f).withCentre ({ leftCentre, 80.0f }), Palette::print,
@@ -132,9 +144,9 @@ void FaceplateArt::drawHeader (juce::Graphics& g)
                      juce::Justification::centred, 0.35f);
 }
 
-void FaceplateArt::drawPowerSwitchSeat (juce::Graphics& g)
+void FaceplateArt::drawOnOffSwitchSeat (juce::Graphics& g)
 {
-    const auto centre = centreOf (EditorLayout::powerSwitch);
+    const auto centre = centreOf (EditorLayout::onOffSwitch);
 
     const auto seat = juce::Rectangle<float> (52.0f, 52.0f).withCentre (centre);
     g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.55f), 0.0f, seat.getY(),
@@ -154,7 +166,7 @@ void FaceplateArt::drawFaderSection (juce::Graphics& g)
 
     for (int i = 0; i < 2; ++i)
     {
-        const auto frame = EditorLayout::faders[i].toFloat();
+        const auto frame = areaOf (EditorLayout::dials[StripLayout::faderDials[i]].box);
         const float x = frame.getX() + StripLayout::faderSlotX;
         const float lowest = frame.getY() + StripLayout::faderCapLowest;
         const float highest = frame.getY() + StripLayout::faderCapHighest;
@@ -183,10 +195,11 @@ void FaceplateArt::drawFaderSection (juce::Graphics& g)
 void FaceplateArt::drawMeterWindows (juce::Graphics& g)
 {
     const juce::String captions[] { "INPUT  L", "INPUT  R" };
+    const EditorLayout::Box meters[] { EditorLayout::leftMeters, EditorLayout::rightMeters };
 
     for (int i = 0; i < 2; ++i)
     {
-        const auto window = EditorLayout::meters[i].toFloat();
+        const auto window = areaOf (meters[i]);
         const auto bezel = window.expanded (8.0f);
 
         PanelDetails::softShadow (g, [&] { juce::Path p; p.addRoundedRectangle (bezel, 6.0f); return p; }(),
@@ -218,10 +231,11 @@ void FaceplateArt::drawDialDeck (juce::Graphics& g, juce::Image& image)
 
     for (int i = 0; i < 3; ++i)
     {
-        const auto dial = EditorLayout::bigDials[i];
-        drawBigDialScale (g, centreOf (dial));
+        const int knob = StripLayout::knobDials[i];
+        const auto dial = EditorLayout::dials[knob].box.rectangle();
+        drawBigDialScale (g, centreOf (EditorLayout::dials[knob].box));
 
-        const auto label = EditorLayout::bigDialLabels[i].toFloat();
+        const auto label = areaOf (EditorLayout::valueLabels[knob].box);
         PanelText::draw (g, captions[i], PanelFonts::bold (10.0f),
                          juce::Rectangle<float> (110.0f, 12.0f).withCentre ({ (float) dial.getCentreX(), label.getBottom() + 14.0f }),
                          Palette::print, juce::Justification::centred, 0.25f);
@@ -258,16 +272,13 @@ void FaceplateArt::drawBigDialScale (juce::Graphics& g, juce::Point<float> centr
 
 void FaceplateArt::drawValuePlates (juce::Graphics& g)
 {
-    for (const auto& label : EditorLayout::bigDialLabels)
-        PanelDetails::plate (g, label.toFloat().reduced (0.0f, 1.0f));
-
-    for (const auto& label : EditorLayout::faderLabels)
-        PanelDetails::plate (g, label.toFloat().reduced (0.0f, 1.0f));
+    for (const auto& label : EditorLayout::valueLabels)
+        PanelDetails::plate (g, areaOf (label.box).reduced (0.0f, 1.0f));
 }
 
 void FaceplateArt::drawFootnote (juce::Graphics& g)
 {
     PanelText::draw (g, juce::String::fromUTF8 ("STEREO LINKED  \xc2\xb7  LOW BAND BELOW 250 HZ ADDED BACK"), PanelFonts::regular (8.5f),
-                     juce::Rectangle<float> (420.0f, 12.0f).withCentre ({ 360.0f, 540.0f }), Palette::printDim,
+                     juce::Rectangle<float> (420.0f, 12.0f).withCentre ({ centreX, 540.0f }), Palette::printDim,
                      juce::Justification::centred, 0.25f);
 }

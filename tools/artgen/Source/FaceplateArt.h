@@ -13,7 +13,7 @@ private:
     static void drawPanel (juce::Graphics& g, juce::Image& image);
     static void drawCheeks (juce::Graphics& g);
     static void drawHeader (juce::Graphics& g);
-    static void drawPowerSwitchSeat (juce::Graphics& g);
+    static void drawOnOffSwitchSeat (juce::Graphics& g);
     static void drawFaderSection (juce::Graphics& g);
     static void drawMeterWindows (juce::Graphics& g);
     static void drawDialDeck (juce::Graphics& g, juce::Image& image);

@@ -1,16 +1,17 @@
 #include "FaderArt.h"
 #include "EditorLayout.h"
-#include "FilmStrip.h"
+#include "FilmStripBuilder.h"
 #include "Palette.h"
 #include "PanelDetails.h"
+#include "StripLayout.h"
 
 juce::Image FaderArt::drawStrip()
 {
-    return FilmStrip::build (StripLayout::faderWidth, StripLayout::faderHeight, StripLayout::dialFrames,
-                             [] (juce::Graphics& g, int frame)
-                             {
-                                 drawFrame (g, FilmStrip::positionOf (frame, StripLayout::dialFrames));
-                             });
+    return FilmStripBuilder::build (EditorLayout::vertdialFrameWidth, EditorLayout::vertdialFrameHeight, EditorLayout::dialFrameCount,
+                                    [] (juce::Graphics& g, int frame)
+                                    {
+                                        drawFrame (g, FilmStripBuilder::positionOf (frame, EditorLayout::dialFrameCount));
+                                    });
 }
 
 void FaderArt::drawFrame (juce::Graphics& g, float position)

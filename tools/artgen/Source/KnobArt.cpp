@@ -1,8 +1,9 @@
 #include "KnobArt.h"
 #include "EditorLayout.h"
-#include "FilmStrip.h"
+#include "FilmStripBuilder.h"
 #include "Palette.h"
 #include "PanelDetails.h"
+#include "StripLayout.h"
 
 #include <cmath>
 
@@ -20,16 +21,16 @@ namespace
 
 juce::Image KnobArt::drawStrip()
 {
-    return FilmStrip::build (StripLayout::knobSize, StripLayout::knobSize, StripLayout::dialFrames,
-                             [] (juce::Graphics& g, int frame)
-                             {
-                                 drawFrame (g, FilmStrip::positionOf (frame, StripLayout::dialFrames));
-                             });
+    return FilmStripBuilder::build (EditorLayout::rotdialFrameSize, EditorLayout::rotdialFrameSize, EditorLayout::dialFrameCount,
+                                    [] (juce::Graphics& g, int frame)
+                                    {
+                                        drawFrame (g, FilmStripBuilder::positionOf (frame, EditorLayout::dialFrameCount));
+                                    });
 }
 
 void KnobArt::drawFrame (juce::Graphics& g, float position)
 {
-    const float half = (float) StripLayout::knobSize * 0.5f;
+    const float half = (float) EditorLayout::rotdialFrameSize * 0.5f;
     const juce::Point<float> centre (half, half);
     const float angle = juce::MathConstants<float>::pi * (-0.75f + 1.5f * position);
 

@@ -70,6 +70,9 @@ namespace
                                   { 0.0f, 0.0f }, 0.0f, false, { 13, 13 } } },
         };
 
+        const juce::Rectangle<int> upperArea { 80, 30, 400, 300 };
+        const juce::Rectangle<int> lowerArea { 240, 290, 400, 292 };
+
         outputFolder.createDirectory();
         for (const auto& [name, scene] : scenes)
         {
@@ -79,8 +82,8 @@ namespace
             const auto lower = outputFolder.getChildFile (juce::String ("zoomed-lower-") + name);
 
             if (! PngFile::write (window, file)
-                || ! PngFile::write (zoomed (window, { 80, 30, 400, 300 }), upper)
-                || ! PngFile::write (zoomed (window, { 240, 290, 400, 292 }), lower))
+                || ! PngFile::write (zoomed (window, upperArea), upper)
+                || ! PngFile::write (zoomed (window, lowerArea), lower))
                 return 1;
             std::cout << file.getFullPathName() << "\n";
         }

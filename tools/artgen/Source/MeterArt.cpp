@@ -1,14 +1,17 @@
 #include "MeterArt.h"
 #include "EditorLayout.h"
-#include "FilmStrip.h"
+#include "FilmStripBuilder.h"
+#include "MeterScale.h"
 #include "Palette.h"
 #include "PanelFonts.h"
+#include "StripLayout.h"
 
 #include <cmath>
 
 namespace
 {
-    const juce::Point<float> pivot { 67.5f, 104.0f };
+    // Both needles turn about a point below the face, on its vertical centre line.
+    const juce::Point<float> pivot { (float) EditorLayout::meterFrameWidth * 0.5f, 104.0f };
     const float halfSweep = juce::degreesToRadians (42.0f);
 
     // The red needle rests a little inside the level scale's end, clear of the +3 mark.
@@ -31,10 +34,13 @@ namespace
     }
 
     // Needle position of a gain reduction in dB, matching how the editor turns
-    // the compressor's mean gain into a frame (a reading of 1.4 x (1 - gain)).
+    // the compressor's mean gain g into a frame: frame = trunc (frames x c)
+    // with c = reductionGain x (1 - g), and frame k stands for the position
+    // k / (frames - 1).
     float positionOfReduction (float decibels)
     {
-        return 1.4f * (1.0f - std::pow (10.0f, -decibels / 20.0f)) * 1.01f;
+        const float scaleToPosition = (float) EditorLayout::meterFrameCount / (float) (EditorLayout::meterFrameCount - 1);
+        return MeterScale::reductionGain * (1.0f - std::pow (10.0f, -decibels / 20.0f)) * scaleToPosition;
     }
 
     void drawTick (juce::Graphics& g, float angle, float inner, float outer, float thickness, juce::Colour colour)
@@ -64,28 +70,28 @@ float MeterArt::reductionAngle (float position)
 
 juce::Image MeterArt::drawLevelStrip()
 {
-    return FilmStrip::build (StripLayout::meterWidth, StripLayout::meterHeight, StripLayout::meterFrames,
-                             [] (juce::Graphics& g, int frame)
-                             {
-                                 drawFace (g);
-                                 drawNeedle (g, levelAngle (FilmStrip::positionOf (frame, StripLayout::meterFrames)), Palette::meterInk);
-                                 drawPivotCover (g);
-                                 drawGlass (g);
-                             });
+    return FilmStripBuilder::build (EditorLayout::meterFrameWidth, EditorLayout::meterFrameHeight, EditorLayout::meterFrameCount,
+                                    [] (juce::Graphics& g, int frame)
+                                    {
+                                        drawFace (g);
+                                        drawNeedle (g, levelAngle (FilmStripBuilder::positionOf (frame, EditorLayout::meterFrameCount)), Palette::meterInk);
+                                        drawPivotCover (g);
+                                        drawGlass (g);
+                                    });
 }
 
 juce::Image MeterArt::drawReductionStrip()
 {
-    return FilmStrip::build (StripLayout::meterWidth, StripLayout::meterHeight, StripLayout::meterFrames,
-                             [] (juce::Graphics& g, int frame)
-                             {
-                                 drawNeedle (g, reductionAngle (FilmStrip::positionOf (frame, StripLayout::meterFrames)), Palette::meterRed);
-                             });
+    return FilmStripBuilder::build (EditorLayout::meterFrameWidth, EditorLayout::meterFrameHeight, EditorLayout::meterFrameCount,
+                                    [] (juce::Graphics& g, int frame)
+                                    {
+                                        drawNeedle (g, reductionAngle (FilmStripBuilder::positionOf (frame, EditorLayout::meterFrameCount)), Palette::meterRed);
+                                    });
 }
 
 void MeterArt::drawFace (juce::Graphics& g)
 {
-    const juce::Rectangle<float> face (0.0f, 0.0f, (float) StripLayout::meterWidth, (float) StripLayout::meterHeight);
+    const juce::Rectangle<float> face (0.0f, 0.0f, (float) EditorLayout::meterFrameWidth, (float) EditorLayout::meterFrameHeight);
 
     g.setGradientFill (juce::ColourGradient (Palette::meterFace, 0.0f, 0.0f,
                                              Palette::meterFace.darker (0.12f).withRotatedHue (-0.01f), 0.0f, face.getBottom(), false));
@@ -177,8 +183,8 @@ void MeterArt::drawGlass (juce::Graphics& g)
     juce::Path reflection;
     reflection.startNewSubPath (0.0f, 0.0f);
     reflection.lineTo (70.0f, 0.0f);
-    reflection.lineTo (30.0f, (float) StripLayout::meterHeight);
-    reflection.lineTo (0.0f, (float) StripLayout::meterHeight);
+    reflection.lineTo (30.0f, (float) EditorLayout::meterFrameHeight);
+    reflection.lineTo (0.0f, (float) EditorLayout::meterFrameHeight);
     reflection.closeSubPath();
 
     g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.16f), 0.0f, 0.0f,

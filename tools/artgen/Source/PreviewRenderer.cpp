@@ -1,6 +1,8 @@
 #include "PreviewRenderer.h"
 #include "EditorLayout.h"
+#include "FilmStrip.h"
 #include "PanelFonts.h"
+#include "StripLayout.h"
 
 PreviewRenderer::PreviewRenderer (const juce::File& pictureFolder)
     : folder (pictureFolder),
@@ -23,55 +25,65 @@ bool PreviewRenderer::isComplete() const
     return true;
 }
 
-// Picks a frame the way the editor's controls do: frames x position, truncated;
-// a dial at its very top shows its last frame.
-juce::Image PreviewRenderer::frameOf (const juce::Image& strip, int frameHeight, float position, bool lastFrameAtTop)
+juce::Image PreviewRenderer::frameOf (const juce::Image& strip, int frameHeight, int frame)
 {
-    const int frames = strip.getHeight() / frameHeight;
-    int frame = (int) ((double) frames * (double) position);
-    if (lastFrameAtTop && frame >= frames)
-        frame = frames - 1;
-    return strip.getClippedImage ({ 0, frame * frameHeight, strip.getWidth(), frameHeight });
+    return strip.getClippedImage (FilmStrip::areaOf (frame, strip.getWidth(), frameHeight));
+}
+
+// Frames picked as the editor's controls pick them.
+juce::Image PreviewRenderer::dialFrameOf (const juce::Image& strip, int frameHeight, float position)
+{
+    return frameOf (strip, frameHeight, FilmStrip::dialFrame (strip.getHeight(), frameHeight, (double) position));
+}
+
+juce::Image PreviewRenderer::meterFrameOf (const juce::Image& strip, float position)
+{
+    return frameOf (strip, EditorLayout::meterFrameHeight,
+                    FilmStrip::animatorFrame (strip.getHeight(), EditorLayout::meterFrameHeight, position));
 }
 
 juce::Image PreviewRenderer::render (const Scene& scene) const
 {
-    juce::Image window (juce::Image::RGB, EditorLayout::window.getWidth(), EditorLayout::window.getHeight(), true);
+    using namespace EditorLayout;
+
+    juce::Image window (juce::Image::RGB, windowWidth, windowHeight, true);
     juce::Graphics g (window);
 
     g.drawImageAt (back, 0, 0);
 
     for (int i = 0; i < 3; ++i)
-        g.drawImageAt (frameOf (rotdial, StripLayout::knobSize, scene.knobs[i], true),
-                       EditorLayout::bigDials[i].getX(), EditorLayout::bigDials[i].getY());
-    for (int i = 0; i < 2; ++i)
-        g.drawImageAt (frameOf (vertdial, StripLayout::faderHeight, scene.faders[i], true),
-                       EditorLayout::faders[i].getX(), EditorLayout::faders[i].getY());
+    {
+        const auto at = dials[StripLayout::knobDials[i]].box;
+        g.drawImageAt (dialFrameOf (rotdial, rotdialFrameSize, scene.knobs[i]), at.x, at.y);
+    }
 
-    // The editor's value texts: Arial 15.7 there, its metric twin here.
-    g.setFont (PanelFonts::regular (15.7f));
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto at = dials[StripLayout::faderDials[i]].box;
+        g.drawImageAt (dialFrameOf (vertdial, vertdialFrameHeight, scene.faders[i]), at.x, at.y);
+    }
+
+    // The editor's value texts: Arial there, its metric twin here.
+    g.setFont (PanelFonts::regular (valueTextHeight));
     for (int i = 0; i < 5; ++i)
     {
-        const bool isBig = i < 3;
-        g.setColour (isBig ? EditorLayout::bigDialTextColour : EditorLayout::faderTextColour);
-        g.drawText (scene.values[i], isBig ? EditorLayout::bigDialLabels[i] : EditorLayout::faderLabels[i - 3],
-                    juce::Justification::centred, true);
+        g.setColour (juce::Colour (valueLabels[i].textColour));
+        g.drawText (scene.values[i], valueLabels[i].box.rectangle(), juce::Justification::centred, true);
     }
 
+    const Box meters[] { leftMeters, rightMeters };
     for (int i = 0; i < 2; ++i)
     {
-        const auto at = EditorLayout::meters[i].getPosition();
-        g.drawImageAt (frameOf (uvmain, StripLayout::meterHeight, scene.meterLevels[i], false), at.x, at.y);
-        g.drawImageAt (frameOf (uvred, StripLayout::meterHeight, scene.reduction, false), at.x, at.y);
+        g.drawImageAt (meterFrameOf (uvmain, scene.meterLevels[i]), meters[i].x, meters[i].y);
+        g.drawImageAt (meterFrameOf (uvred, scene.reduction), meters[i].x, meters[i].y);
     }
 
-    g.drawImageAt (scene.powerOn ? on : off, EditorLayout::powerSwitch.getX(), EditorLayout::powerSwitch.getY());
+    g.drawImageAt (scene.switchedOn ? on : off, onOffSwitch.x, onOffSwitch.y);
 
-    const juce::Image* glows[] { &glowleft, &glowright };
+    const juce::Image* glowStrips[] { &glowleft, &glowright };
+    const Box glows[] { leftGlow, rightGlow };
     for (int i = 0; i < 2; ++i)
-        g.drawImageAt (glows[i]->getClippedImage ({ 0, scene.glowFrames[i] * StripLayout::glowHeight,
-                                                    StripLayout::glowWidth, StripLayout::glowHeight }),
-                       EditorLayout::glows[i].getX(), EditorLayout::glows[i].getY());
+        g.drawImageAt (frameOf (*glowStrips[i], glowFrameHeight, scene.glowFrames[i]), glows[i].x, glows[i].y);
 
     return window;
 }

@@ -3,7 +3,8 @@
 #include <juce_graphics/juce_graphics.h>
 
 // Assembles the pictures in a folder the way the editor window shows them,
-// for a person to judge: background, knobs, value texts, meters, switch, glows.
+// for a person to judge: background, knobs and faders, value texts, meters,
+// switch, glows.
 class PreviewRenderer
 {
 public:
@@ -12,9 +13,9 @@ public:
         float knobs[3];
         float faders[2];
         juce::String values[5];
-        float meterLevels[2];   // the meters' display positions, 0..0.9
-        float reduction;
-        bool powerOn;
+        float meterLevels[2];   // the level needles' display positions, 0..0.9
+        float reduction;        // the gain-reduction needles' display position, 0..0.9
+        bool switchedOn;
         int glowFrames[2];
     };
 
@@ -24,7 +25,9 @@ public:
     juce::Image render (const Scene& scene) const;
 
 private:
-    static juce::Image frameOf (const juce::Image& strip, int frameHeight, float position, bool lastFrameAtTop);
+    static juce::Image frameOf (const juce::Image& strip, int frameHeight, int frame);
+    static juce::Image dialFrameOf (const juce::Image& strip, int frameHeight, float position);
+    static juce::Image meterFrameOf (const juce::Image& strip, float position);
     juce::Image load (const char* name) const;
 
     juce::File folder;

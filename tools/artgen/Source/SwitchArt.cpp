@@ -17,7 +17,7 @@ namespace
 
 juce::Image SwitchArt::draw (bool lit)
 {
-    const int size = StripLayout::switchSize;
+    const int size = EditorLayout::onOffPictureSize;
     juce::Image image (juce::Image::ARGB, size, size, true);
     juce::Graphics g (image);
 

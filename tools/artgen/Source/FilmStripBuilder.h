@@ -1,12 +1,13 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include "FilmStrip.h"
 
 #include <functional>
 
-// Stacks frames from top to bottom into one transparent image; each frame is
-// painted in its own coordinates, clipped to its own rectangle.
-class FilmStrip
+// Stacks frames from top to bottom into one transparent image, laid out as
+// the editor reads it (editor/FilmStrip.h); each frame is painted in its own
+// coordinates, clipped to its own rectangle.
+class FilmStripBuilder
 {
 public:
     using FramePainter = std::function<void (juce::Graphics&, int frame)>;
@@ -18,9 +19,10 @@ public:
 
         for (int frame = 0; frame < frames; ++frame)
         {
+            const auto area = FilmStrip::areaOf (frame, frameWidth, frameHeight);
             juce::Graphics::ScopedSaveState saved (g);
-            g.reduceClipRegion (0, frame * frameHeight, frameWidth, frameHeight);
-            g.setOrigin (0, frame * frameHeight);
+            g.reduceClipRegion (area);
+            g.setOrigin (area.getPosition());
             paintFrame (g, frame);
         }
 
