@@ -330,7 +330,7 @@ TEST_P (EditorPictures, WhereNoControlLiesTheBackgroundShows)
 }
 
 INSTANTIATE_TEST_SUITE_P (TwoSettings, EditorPictures, ::testing::ValuesIn (settings),
-                          [] (const ::testing::TestParamInfo<Setting>& info) { return std::string (info.param.name); });
+                          [] (const ::testing::TestParamInfo<Setting>& testCase) { return std::string (testCase.param.name); });
 
 //==============================================================================
 namespace
