@@ -12,7 +12,8 @@ namespace
 {
     constexpr int framesPerDialStrip = 101;
 
-    /** Set up the way its owning dial sets it up. */
+    /** Set up the way its owning dial sets it up, but for the default value,
+        which the tests give it themselves. */
     void configureAsDial (ImageSlider& slider, juce::Image strip, int rowsPerFrame)
     {
         slider.setRange (0.0, 1.0, 0.001);

@@ -16,7 +16,9 @@ namespace
         return dial;
     }
 
-    /** Delivers a double-click reset the way JUCE does: first the slider's own message, then the dial's. */
+    /** Delivers the slider's pending change message (a double-click reset), as
+        JUCE's message loop would; the dial answers it by posting its own,
+        which ChangeCounter::count() delivers. */
     void deliverSliderMessages (rotaryDial& dial)
     {
         dial.slider->dispatchPendingMessages();

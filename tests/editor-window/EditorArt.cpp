@@ -97,15 +97,31 @@ namespace
 
 EditorArt::EditorArt (const std::string& folder)
 {
-    const std::pair<ArtPicture*, const char*> files[] = {
-        { &back, "back" }, { &rotdial, "rotdial" }, { &vertdial, "vertdial" }, { &uvmain, "uvmain" }, { &uvred, "uvred" },
-        { &off, "off" }, { &on, "on" }, { &glowleft, "glowleft" }, { &glowright, "glowright" },
+    namespace pictures = editorpictures;
+
+    const struct { ArtPicture* picture; const char* name; int width, height; } files[] = {
+        { &back,      "back",      pictures::windowWidth,          pictures::windowHeight },
+        { &rotdial,   "rotdial",   pictures::knobStrip.width,      pictures::knobStrip.height() },
+        { &vertdial,  "vertdial",  pictures::faderStrip.width,     pictures::faderStrip.height() },
+        { &uvmain,    "uvmain",    pictures::meterStrip.width,     pictures::meterStrip.height() },
+        { &uvred,     "uvred",     pictures::meterStrip.width,     pictures::meterStrip.height() },
+        { &off,       "off",       pictures::onOffSwitch.width,    pictures::onOffSwitch.height },
+        { &on,        "on",        pictures::onOffSwitch.width,    pictures::onOffSwitch.height },
+        { &glowleft,  "glowleft",  pictures::glowStrip.width,      pictures::glowStrip.height() },
+        { &glowright, "glowright", pictures::glowStrip.width,      pictures::glowStrip.height() },
     };
 
-    for (const auto& [picture, name] : files)
+    for (const auto& file : files)
     {
-        if (error.empty())
-            *picture = readPng (folder + "/" + name + ".png", error);
+        if (! error.empty())
+            return;
+
+        const auto path = folder + "/" + file.name + ".png";
+        *file.picture = readPng (path, error);
+
+        if (error.empty() && (file.picture->width != file.width || file.picture->height != file.height))
+            error = path + " is " + std::to_string (file.picture->width) + " x " + std::to_string (file.picture->height)
+                  + ", not " + std::to_string (file.width) + " x " + std::to_string (file.height);
     }
 }
 

@@ -14,9 +14,14 @@
 // Then it plays a hostile host, each case in a child process of its own (this
 // program again, with --case): with the editor open it loads a state whose
 // live values are "nan", sets non-finite parameter values, sends senseless
-// content scales, and closes the plug-in without closing the editor first. A
-// call that does not return within 20 s is a failure (a watchdog ends the
-// child), and so is a child that crashes or is ended by Xlib's error handler.
+// content scales, and closes the plug-in without closing the editor first.
+// After the state, a value or content scales the editor must still cover the
+// host window and keep painting; a dial given a value must show the frame of
+// its strip that the value selects, and after content scales the window's
+// edges must show the background (both read from EditorArt too); after the
+// close, the editor's window must be gone. A call that does not return
+// within 20 s is a failure (a watchdog ends the child), and so is a child
+// that crashes or is ended by Xlib's error handler.
 //
 // Usage: ombrelane_editor_window [plugin.so] [screenshot folder]
 //        ombrelane_editor_window --case <name> plugin.so [screenshot folder]
@@ -46,7 +51,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,35 +61,34 @@ using Clock = std::chrono::steady_clock;
 namespace
 {
 //==============================================================================
-// Where the editor's controls are, in editor (= screen) coordinates.
-struct Box
-{
-    int x, y, w, h;
-    int centreX() const { return x + w / 2; }
-    int centreY() const { return y + h / 2; }
-};
-
-constexpr int editorWidth = 720;
-constexpr int editorHeight = 582;
-
-constexpr Box ratioDial     { 101, 312, 142, 142 };
-constexpr Box thresholdDial { 288, 312, 142, 142 };
-constexpr Box attackDial    { 269, 118, 79, 189 };
-constexpr Box releaseDial   { 363, 118, 79, 189 };
-constexpr Box onOffSwitch   { 340, 58, 43, 43 };
-constexpr Box thresholdText { 336, 454, 40, 24 };
-constexpr Box attackText    { 264, 307, 40, 24 };
-
-constexpr Box glowLeft      { 5, 5, 48, 572 };
-// Plain background, drawn once and never animated.
-constexpr Box backgroundStrip { 60, 0, 600, 50 };
-
 constexpr int ratioIndex = 0;
 constexpr int thresholdIndex = 1;
 constexpr int makeUpGainIndex = 2;
 constexpr int attackIndex = 3;
 constexpr int releaseIndex = 4;
 constexpr int onOffIndex = 5;
+
+// Where the editor's controls are, in editor (= screen) coordinates.
+using Box = editorpictures::Area;
+
+int centreX (const Box& box) { return box.x + box.width / 2; }
+int centreY (const Box& box) { return box.y + box.height / 2; }
+
+constexpr int editorWidth = editorpictures::windowWidth;
+constexpr int editorHeight = editorpictures::windowHeight;
+constexpr Box editorArea { 0, 0, editorWidth, editorHeight };
+
+constexpr Box ratioDial     = editorpictures::dials[ratioIndex];
+constexpr Box thresholdDial = editorpictures::dials[thresholdIndex];
+constexpr Box attackDial    = editorpictures::dials[attackIndex];
+constexpr Box releaseDial   = editorpictures::dials[releaseIndex];
+constexpr Box onOffSwitch   = editorpictures::onOffSwitch;
+constexpr Box thresholdText = editorpictures::valueTexts[thresholdIndex];
+constexpr Box attackText    = editorpictures::valueTexts[attackIndex];
+
+constexpr Box glowLeft      = editorpictures::leftGlow;
+// Plain background, drawn once and never animated.
+constexpr Box backgroundStrip { 60, 0, 600, 50 };
 
 constexpr float attackDefault = 0.18f;
 
@@ -350,8 +353,7 @@ private:
 
         unsigned long pixel (int x, int y) const
         {
-            const auto* p = rgb.data() + 3 * (static_cast<std::size_t> (y) * static_cast<std::size_t> (width) + static_cast<std::size_t> (x));
-            return (static_cast<unsigned long> (p[0]) << 16) | (static_cast<unsigned long> (p[1]) << 8) | p[2];
+            return packedRgb (rgb.data() + 3 * (static_cast<std::size_t> (y) * static_cast<std::size_t> (width) + static_cast<std::size_t> (x)));
         }
 
         bool valid() const { return width > 0 && rgb.size() == 3u * static_cast<std::size_t> (width) * static_cast<std::size_t> (height); }
@@ -361,8 +363,8 @@ private:
     {
         int count = 0;
 
-        for (int y = box.y; y < box.y + box.h; ++y)
-            for (int x = box.x; x < box.x + box.w; ++x)
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
                 count += a.pixel (x, y) != b.pixel (x, y) ? 1 : 0;
 
         return count;
@@ -372,8 +374,8 @@ private:
     {
         int count = 0;
 
-        for (int y = box.y; y < box.y + box.h; ++y)
-            for (int x = box.x; x < box.x + box.w; ++x)
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
                 count += shot.pixel (x, y) == colour ? 1 : 0;
 
         return count;
@@ -383,8 +385,8 @@ private:
     {
         std::set<unsigned long> colours;
 
-        for (int y = box.y; y < box.y + box.h; ++y)
-            for (int x = box.x; x < box.x + box.w; ++x)
+        for (int y = box.y; y < box.y + box.height; ++y)
+            for (int x = box.x; x < box.x + box.width; ++x)
                 colours.insert (shot.pixel (x, y));
 
         return colours.size();
@@ -738,15 +740,14 @@ private:
     void checkFirstPicture()
     {
         parkPointer();
-        const Box editor { 0, 0, editorWidth, editorHeight };
-        first_ = screenshotWhen ("01-opened", [&] (const Shot& s) { return pixelsOfColour (s, editor, hostBackground) == 0; });
+        first_ = screenshotWhen ("01-opened", [&] (const Shot& s) { return pixelsOfColour (s, editorArea, hostBackground) == 0; });
 
         check (first_.valid(), "a screenshot of the screen is taken");
 
         if (! first_.valid())
             return;
 
-        const int uncovered = pixelsOfColour (first_, editor, hostBackground);
+        const int uncovered = pixelsOfColour (first_, editorArea, hostBackground);
         check (uncovered == 0, "the editor covers the whole host window (" + std::to_string (uncovered)
                                    + " pixels of the host's background show)");
 
@@ -761,7 +762,7 @@ private:
         if (! last_.valid())
             return;
 
-        const auto clickAt = "mousemove " + std::to_string (onOffSwitch.centreX()) + " " + std::to_string (onOffSwitch.centreY())
+        const auto clickAt = "mousemove " + std::to_string (centreX (onOffSwitch)) + " " + std::to_string (centreY (onOffSwitch))
                            + " sleep 0.2 click 1 sleep 0.2 mousemove " + std::to_string (parkX) + " " + std::to_string (parkY);
 
         // factory value 1: the first click switches off
@@ -799,8 +800,8 @@ private:
             return;
 
         // Factory value 1.0: dragging down by 60 pixels in steps of 10 lowers it.
-        const int x = thresholdDial.centreX();
-        const int y = thresholdDial.centreY();
+        const int x = centreX (thresholdDial);
+        const int y = centreY (thresholdDial);
         std::string script = "mousemove " + std::to_string (x) + " " + std::to_string (y) + " sleep 0.2 mousedown 1 sleep 0.1";
 
         for (int dy = 10; dy <= 60; dy += 10)
@@ -876,7 +877,7 @@ private:
         checkControlPictures (automated);
 
         host_->clearRecords();
-        xdotool ("mousemove " + std::to_string (attackDial.centreX()) + " " + std::to_string (attackDial.centreY())
+        xdotool ("mousemove " + std::to_string (centreX (attackDial)) + " " + std::to_string (centreY (attackDial))
                  + " sleep 0.2 click --repeat 2 --delay 80 1 sleep 0.2 mousemove " + std::to_string (parkX) + " " + std::to_string (parkY));
         const auto calls = awaitAutomation ([] (const auto& c) { return ! c.empty(); });
 
@@ -908,6 +909,15 @@ private:
         return decoded;
     }
 
+    /** Whether the art could be read; a failure where it could not. */
+    static bool artIsRead()
+    {
+        if (! art().loaded())
+            check (false, "the editor's art is read from " + std::string (OMBRELANE_ART_FOLDER) + " (" + art().error + ")");
+
+        return art().loaded();
+    }
+
     /** Pixels of an area of the shot that differ from the background with the
         layers over it; the value texts drawn over the Threshold dial are left out. */
     static int differingFromArt (const Shot& shot, const editorpictures::Area& area, const std::vector<ArtLayer>& layers)
@@ -923,8 +933,7 @@ private:
                     continue;
 
                 const auto* e = expected.data() + 3 * (static_cast<std::size_t> (y) * static_cast<std::size_t> (area.width) + static_cast<std::size_t> (x));
-                const auto colour = (static_cast<unsigned long> (e[0]) << 16) | (static_cast<unsigned long> (e[1]) << 8) | e[2];
-                count += shot.pixel (area.x + x, area.y + y) != colour ? 1 : 0;
+                count += shot.pixel (area.x + x, area.y + y) != packedRgb (e) ? 1 : 0;
             }
         }
 
@@ -1012,8 +1021,7 @@ private:
                     || std::any_of (std::begin (controls), std::end (controls), [&] (const pictures::Area& c) { return c.contains (x, y); }))
                     continue;
 
-                const auto* b = art().back.pixel (x, y);
-                count += shot.pixel (x, y) != ((static_cast<unsigned long> (b[0]) << 16) | (static_cast<unsigned long> (b[1]) << 8) | b[2]) ? 1 : 0;
+                count += shot.pixel (x, y) != art().back.rgb (x, y) ? 1 : 0;
             }
         }
 
@@ -1109,18 +1117,16 @@ private:
         that picture as the one to compare with. */
     bool awaitOpeningPicture()
     {
-        const Box editor { 0, 0, editorWidth, editorHeight };
-
         for (const auto deadline = Clock::now() + std::chrono::seconds (15);;)
         {
             service (std::chrono::milliseconds (100));
             first_ = grabEditor ("opened");
 
-            if ((first_.valid() && pixelsOfColour (first_, editor, hostBackground) == 0) || Clock::now() > deadline)
+            if ((first_.valid() && pixelsOfColour (first_, editorArea, hostBackground) == 0) || Clock::now() > deadline)
                 break;
         }
 
-        const bool covered = first_.valid() && pixelsOfColour (first_, editor, hostBackground) == 0;
+        const bool covered = first_.valid() && pixelsOfColour (first_, editorArea, hostBackground) == 0;
         check (covered, "the editor covers the whole host window after opening");
         return covered;
     }
@@ -1137,9 +1143,8 @@ private:
         check (editorWindowCovers (children),
                "the editor's window still covers the host window at 720 x 582 after " + what + " (" + describeWindows (children) + ")");
 
-        const Box editor { 0, 0, editorWidth, editorHeight };
         auto shot = grabEditor ("after");
-        const int uncovered = shot.valid() ? pixelsOfColour (shot, editor, hostBackground) : -1;
+        const int uncovered = shot.valid() ? pixelsOfColour (shot, editorArea, hostBackground) : -1;
         const int changed = shot.valid() ? differingPixels (shot, first_, backgroundStrip) : -1;
         check (uncovered == 0 && changed == 0,
                "the editor's picture is still whole after " + what + " (" + std::to_string (uncovered)
@@ -1220,42 +1225,6 @@ private:
         checkEditorStillWorks ("effSetChunk with \"nan\" live values");
     }
 
-    /** A picture of the plug-in's art, as 8-bit RGBA read through ImageMagick. */
-    struct Picture
-    {
-        int width = 0, height = 0;
-        std::vector<unsigned char> rgba;
-
-        bool valid() const { return width > 0 && rgba.size() == 4u * static_cast<std::size_t> (width) * static_cast<std::size_t> (height); }
-        const unsigned char* at (int x, int y) const { return rgba.data() + 4 * (static_cast<std::size_t> (y) * static_cast<std::size_t> (width) + static_cast<std::size_t> (x)); }
-        unsigned long rgb (int x, int y) const { const auto* p = at (x, y); return (static_cast<unsigned long> (p[0]) << 16) | (static_cast<unsigned long> (p[1]) << 8) | p[2]; }
-        int alpha (int x, int y) const { return at (x, y)[3]; }
-    };
-
-    Picture loadPicture (const std::string& file, int width, int height)
-    {
-        Picture picture;
-        const auto raw = shotFolder_ + "/" + file + ".rgba";
-        allowTallPictures();
-
-        if (! runProgram ({ "/usr/bin/convert", std::string (OMBRELANE_ART_FOLDER) + "/" + file, "-depth", "8", "rgba:" + raw }))
-            return picture;
-
-        std::ifstream in (raw, std::ios::binary);
-        picture.rgba.assign (std::istreambuf_iterator<char> (in), std::istreambuf_iterator<char>());
-        std::remove (raw.c_str());
-        picture.width = width;
-        picture.height = height;
-
-        if (! picture.valid())
-        {
-            picture.width = picture.height = 0;
-            check (false, "the picture " + file + " reads as " + std::to_string (width) + " x " + std::to_string (height));
-        }
-
-        return picture;
-    }
-
     void setParameterFromHost (int index, float value)
     {
         const auto what = "the host sets parameter " + std::to_string (index) + " to " + numberText (value);
@@ -1282,27 +1251,20 @@ private:
         slider's range clamps them, and keeps showing 0.5 (its frame 50) for NaN. */
     void checkDialShowsValue (int index, float value, const std::string& what)
     {
-        struct Dial { Box box; const char* strip; int frameSize; };
-        const Dial dials[] = {      // parameters 0 to 4
-            { ratioDial,              "rotdial.png",  142 },
-            { thresholdDial,          "rotdial.png",  142 },
-            { { 480, 312, 142, 142 }, "rotdial.png",  142 },
-            { attackDial,             "vertdial.png", 189 },
-            { releaseDial,            "vertdial.png", 189 },
-        };
+        if (! artIsRead())
+            return;
 
-        constexpr int stripFrames = 101;
-        const auto& dial = dials[index];
-        const int frame = std::isnan (value) ? 50 : (value > 0.0f ? stripFrames - 1 : 0);
-        const auto strip = loadPicture (dial.strip, dial.box.w, dial.frameSize * stripFrames);
-        const auto background = loadPicture ("back.png", editorWidth, editorHeight);
+        const bool fader = index >= attackIndex;
+        const auto& shape = fader ? editorpictures::faderStrip : editorpictures::knobStrip;
+        const auto& strip = fader ? art().vertdial : art().rotdial;
+        const int frame = std::isnan (value) ? 50 : (value > 0.0f ? shape.frames - 1 : 0);
 
         int differing = -1, compared = 0;
 
-        for (const auto deadline = Clock::now() + std::chrono::seconds (5); strip.valid() && background.valid();)
+        for (const auto deadline = Clock::now() + std::chrono::seconds (5);;)
         {
             const auto shot = grabEditor ("dial");
-            const auto differences = differencesFromFrame (shot, dial.box, strip, frame * dial.frameSize, background);
+            const auto differences = differencesFromFrame (shot, editorpictures::dials[index], strip, frame * shape.frameHeight);
             differing = differences.first;
             compared = differences.second;
 
@@ -1321,57 +1283,30 @@ private:
         opaque the screen shows it, where it is clear the background shows.
         Half-transparent pixels, and the value texts that overlap some dials,
         are left out. Returns the differing and the compared pixels. */
-    static std::pair<int, int> differencesFromFrame (const Shot& shot, Box dial, const Picture& strip, int frameTop,
-                                                     const Picture& background)
+    static std::pair<int, int> differencesFromFrame (const Shot& shot, Box dial, const ArtPicture& strip, int frameTop)
     {
-        const Box valueTexts[] = { { 151, 454, 40, 24 }, { 336, 454, 40, 24 }, { 527, 454, 40, 24 },
-                                   { 264, 307, 40, 24 }, { 408, 307, 40, 24 } };
-        const auto inValueText = [&] (int x, int y)
-        {
-            for (const auto& t : valueTexts)
-                if (x >= t.x && x < t.x + t.w && y >= t.y && y < t.y + t.h)
-                    return true;
-
-            return false;
-        };
-
         if (! shot.valid())
             return { -1, 0 };
 
         int differing = 0, compared = 0;
 
-        for (int y = 0; y < dial.h; ++y)
+        for (int y = 0; y < dial.height; ++y)
         {
-            for (int x = 0; x < dial.w; ++x)
+            for (int x = 0; x < dial.width; ++x)
             {
                 const int sx = dial.x + x, sy = dial.y + y;
                 const int alpha = strip.alpha (x, frameTop + y);
 
-                if ((alpha != 0 && alpha != 255) || inValueText (sx, sy))
+                if ((alpha != 0 && alpha != 255) || editorpictures::underValueText (sx, sy))
                     continue;
 
-                const auto expected = alpha == 255 ? strip.rgb (x, frameTop + y) : background.rgb (sx, sy);
+                const auto expected = alpha == 255 ? strip.rgb (x, frameTop + y) : art().back.rgb (sx, sy);
                 differing += shot.pixel (sx, sy) != expected ? 1 : 0;
                 ++compared;
             }
         }
 
         return { differing, compared };
-    }
-
-    /** ImageMagick's policy refuses pictures taller than 16000 pixels, and the
-        vertical dial's strip is 19089 tall. A policy of our own, found first
-        through MAGICK_CONFIGURE_PATH, raises the limit for the programs that
-        this process runs. */
-    void allowTallPictures()
-    {
-        const auto folder = shotFolder_ + "/imagemagick-policy";
-
-        mkdir (folder.c_str(), 0755);
-        std::ofstream (folder + "/policy.xml") << "<policymap>\n"
-                                                   "  <policy domain=\"resource\" name=\"height\" value=\"64KP\"/>\n"
-                                                   "</policymap>\n";
-        setenv ("MAGICK_CONFIGURE_PATH", folder.c_str(), 1);
     }
 
     /** Content scales that no screen uses, alone and followed by a real one. */
@@ -1435,16 +1370,16 @@ private:
                                                     + std::to_string (rect->bottom - rect->top) + ")"
                                               : std::string (" (got none)")));
 
-        const auto background = loadPicture ("back.png", editorWidth, editorHeight);
+        const bool artRead = artIsRead();
         const Box edges[] = { { 0, 0, editorWidth, 5 }, { 0, editorHeight - 5, editorWidth, 5 },
                               { 0, 0, 5, editorHeight }, { editorWidth - 5, 0, 5, editorHeight } };
         const auto shot = grabEditor ("scaled");
-        int differing = shot.valid() && background.valid() ? 0 : -1;
+        int differing = shot.valid() && artRead ? 0 : -1;
 
         for (const auto& box : edges)
-            for (int y = box.y; differing >= 0 && y < box.y + box.h; ++y)
-                for (int x = box.x; x < box.x + box.w; ++x)
-                    differing += shot.pixel (x, y) != background.rgb (x, y) ? 1 : 0;
+            for (int y = box.y; differing >= 0 && y < box.y + box.height; ++y)
+                for (int x = box.x; x < box.x + box.width; ++x)
+                    differing += shot.pixel (x, y) != art().back.rgb (x, y) ? 1 : 0;
 
         check (differing == 0, "the window's 5-pixel edges show the background picture after " + what + " ("
                                    + std::to_string (differing) + " pixels differ)");

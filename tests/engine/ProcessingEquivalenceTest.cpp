@@ -5,8 +5,9 @@
 // against a reference path kept here in the test, which runs that same loop.
 // Outputs, states, meanGain and the published meter values must agree bit for
 // bit, over random blocks of every length, random settings and awkward inputs
-// (silence, values in the denormal range, huge values). The references run in
-// the thread's default IEEE mode, subnormals and all.
+// (silence, values in the denormal range, huge values). Everything runs in the
+// thread's default IEEE mode, subnormals and all, except the compressor cases
+// that set flush-to-zero themselves, as some hosts do, for both sides.
 
 #include <gtest/gtest.h>
 

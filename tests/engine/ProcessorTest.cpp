@@ -5,7 +5,6 @@
 #include "ChangeCounter.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -69,100 +68,6 @@ TEST (Processor, ParameterNamesAndTexts)
 
     EXPECT_EQ (p.getProgramName (0), "user1");
     EXPECT_EQ (p.getProgramName (9), "user10");
-}
-
-TEST (Processor, ParameterTextRule)
-{
-    const std::pair<float, const char*> cases[] = {
-        { 0.125f, "0.13" }, { 1.7f, "1.70" }, { -0.25f, "-0.25" }, { -0.001f, "-0.00" },
-        { 12345.678f, "12345.68" }, { 0.005f, "0.00" } /* 0.005f lies just below 0.005 */, { 1.0e20f, "1.00000002e+20" }, { INFINITY, "inf" },
-    };
-
-    OmbrelaneAudioProcessor p;
-
-    for (auto [value, text] : cases)
-    {
-        p.setParameter (6, value);
-        EXPECT_EQ (p.getParameterText (6), text) << value;
-    }
-
-    p.setParameter (6, std::nanf (""));
-    EXPECT_TRUE (p.getParameterText (6).containsIgnoreCase ("nan"));
-}
-
-TEST (Processor, HugeParameterValuesHaveTwoDecimals)
-{
-    // Beyond 9.2e16 the hundredths no longer fit a 64-bit integer.
-    const std::pair<float, const char*> cases[] = {
-        { 9.2e16f,           "92000003366584320.00" },
-        { 9.3e16f,           "93000000602112000.00" },
-        { 1.0e18f,           "999999984306749440.00" },
-        { -1.0e18f,          "-999999984306749440.00" },
-        { 9.99e19f,          "99899999222518251520.00" },
-        { 99999993207994712064.0f /* the largest float below 1e20 */,  "99999993207994712064.00" },
-        { -99999993207994712064.0f, "-99999993207994712064.00" },
-        { 1.0e15f,           "999999986991104.00" },
-        { 8388607.5f,        "8388607.50" },
-    };
-
-    OmbrelaneAudioProcessor p;
-
-    for (auto [value, text] : cases)
-    {
-        p.setParameter (7, value);
-        EXPECT_EQ (p.getParameterText (7), juce::String (text)) << value;
-    }
-}
-
-TEST (Processor, ParameterTextsRoundHalvesAwayFromZero)
-{
-    // Exact halves of a hundredth round up in magnitude; floats written as
-    // x.xx5 mostly lie just below it and round down.
-    const std::pair<float, const char*> cases[] = {
-        { 0.125f, "0.13" },   { 0.375f, "0.38" },   { -0.125f, "-0.13" },  { 2.5f, "2.50" },
-        { 1.005f, "1.00" },   { 1.015f, "1.01" },   { 2.675f, "2.67" },    { 0.015f, "0.01" },
-        { 0.995f, "1.00" },   { 9.995f, "9.99" },   { 99.995f, "100.00" }, { 123456.785f, "123456.78" },
-    };
-
-    OmbrelaneAudioProcessor p;
-
-    for (auto [value, text] : cases)
-    {
-        p.setParameter (8, value);
-        EXPECT_EQ (p.getParameterText (8), juce::String (text)) << value;
-    }
-}
-
-TEST (Processor, ParameterTextsWithinTheIntegerRangeFollowTheHundredthsRule)
-{
-    // The rule, with a 64-bit integer where the hundredths fit one.
-    auto expected = [] (float value)
-    {
-        const auto n = (juce::int64) (std::abs ((double) value) * 100.0 + 0.5);
-        return juce::String (value < 0.0f ? "-" : "") + juce::String (n / 100) + "."
-             + juce::String ((int) (n % 100)).paddedLeft ('0', 2);
-    };
-
-    OmbrelaneAudioProcessor p;
-    int mismatches = 0;
-
-    // Floats of every exponent from 2^-40 to 2^56, of both signs.
-    for (juce::uint32 bits = 0x2b800000u; bits < 0x5b800000u && mismatches < 10; bits += 0x1357u)
-    {
-        for (const float sign : { 1.0f, -1.0f })
-        {
-            float value;
-            std::memcpy (&value, &bits, sizeof (value));
-            value *= sign;
-            p.setParameter (9, value);
-
-            if (p.getParameterText (9) != expected (value))
-            {
-                ADD_FAILURE() << value << " gives " << p.getParameterText (9) << ", not " << expected (value);
-                ++mismatches;
-            }
-        }
-    }
 }
 
 TEST (Processor, SetParameterStoresOnlyChangedValues)

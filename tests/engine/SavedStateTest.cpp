@@ -2,6 +2,7 @@
 
 #include "ChangeCounter.h"
 #include "OmbrelaneAudioProcessor.h"
+#include "StateBlocks.h"
 
 #include <cmath>
 #include <algorithm>
@@ -9,38 +10,13 @@
 #include <cstring>
 #include <vector>
 
+using namespace stateblocks;
+
 namespace
 {
-    using Bytes = std::vector<unsigned char>;
-
-    Bytes stateOf (OmbrelaneAudioProcessor& p)
-    {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        const auto* data = static_cast<const unsigned char*> (block.getData());
-        return Bytes (data, data + block.getSize());
-    }
-
     juce::String textOf (const Bytes& block)
     {
         return juce::String::fromUTF8 (reinterpret_cast<const char*> (block.data()) + 8, (int) block.size() - 10);
-    }
-
-    void putLittleEndian (Bytes& block, size_t offset, juce::uint32 value)
-    {
-        for (int i = 0; i < 4; ++i)
-            block[offset + (size_t) i] = (unsigned char) (value >> (8 * i));
-    }
-
-    /** A block framed the way hosts store it: magic, length field, text, 0, spare byte. */
-    Bytes frame (const juce::String& text, juce::uint32 magic = 0x21324356)
-    {
-        const std::string utf8 = text.toStdString();
-        Bytes block (utf8.size() + 10, 0);
-        putLittleEndian (block, 0, magic);
-        putLittleEndian (block, 4, (juce::uint32) utf8.size());
-        std::copy (utf8.begin(), utf8.end(), block.begin() + 8);
-        return block;
     }
 
     void load (OmbrelaneAudioProcessor& p, const Bytes& block, size_t numBytes)
@@ -119,16 +95,12 @@ namespace
         return block;
     }
 
-    /** A text on which JUCE's XML parser never returned. */
+    /** A block of a text on which JUCE's XML parser never returned. */
     Bytes hangingBlock()
     {
-        juce::MemoryOutputStream text;
-        juce::Base64::convertFromBase64 (text,
-            "PA1vZmxvYXRzMGUzMWUzOD4Nby8+ZmxvYWxvYXRzMTA9IjAuMjAwMDAwMDAzIyBwZ19mbG9hdDw/eG1sIHZlcnNpb249IjEuMCIg"
-            "ZW5jb2Rpbmc9IlVURi04Ij8+czExPSIxIiBwZ19mbG9hdDEyPSIwAQAAA19mbG9hdHMxODAwMDAwMDA3IiYgcGdfZmxvYXQmcXVv"
-            "dCI7NSBmcGdfLi8+bG9hdDE=");
+        const auto text = textThatHungJucesParser();
         const auto* bytes = static_cast<const unsigned char*> (text.getData());
-        return frame ({}) + Bytes (bytes, bytes + text.getDataSize());
+        return frame ({}) + Bytes (bytes, bytes + text.getSize());
     }
 
     float storedValue (const char* valueText)

@@ -26,6 +26,7 @@
 // target writes a small seed corpus there and exits.
 
 #include "OmbrelaneAudioProcessor.h"
+#include "StateBlocks.h"
 #include "StateXmlReader.h"
 
 #include <algorithm>
@@ -419,13 +420,8 @@ namespace
         writeSeed (folder, "cut-utf8.bin", wrap (std::string ("<MYPLUGINSETTINGS pname0=\"\xf0\x9f")));
         writeSeed (folder, "bad-utf8.bin", wrap (std::string ("<MYPLUGINSETTINGS pname0=\"\xff\xfe\" pname1=\"\xc3\"/>")));
 
-        // A text on which JUCE's XML parser never returned.
-        juce::MemoryOutputStream hang;
-        juce::Base64::convertFromBase64 (hang,
-            "PA1vZmxvYXRzMGUzMWUzOD4Nby8+ZmxvYWxvYXRzMTA9IjAuMjAwMDAwMDAzIyBwZ19mbG9hdDw/eG1sIHZlcnNpb249IjEuMCIg"
-            "ZW5jb2Rpbmc9IlVURi04Ij8+czExPSIxIiBwZ19mbG9hdDEyPSIwAQAAA19mbG9hdHMxODAwMDAwMDA3IiYgcGdfZmxvYXQmcXVv"
-            "dCI7NSBmcGdfLi8+bG9hdDE=");
-        writeSeed (folder, "hang.bin", wrap (hang.getData(), hang.getDataSize()));
+        const auto hang = stateblocks::textThatHungJucesParser();
+        writeSeed (folder, "hang.bin", wrap (hang.getData(), hang.getSize()));
 
         std::string nested ("<MYPLUGINSETTINGS pname0=\"deep\">");
 

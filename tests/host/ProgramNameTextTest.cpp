@@ -3,9 +3,7 @@
 // name, from the indexed name and from a saved state read by a new instance.
 // Bytes that are not UTF-8 are read one character per byte, as they always were.
 
-#include "VstHost.h"
-
-#include <gtest/gtest.h>
+#include "LoadedPlugin.h"
 
 #include <ostream>
 #include <string>
@@ -50,26 +48,7 @@ std::string attributeText (const std::vector<std::uint8_t>& chunk, const std::st
     return text.substr (valueStart, text.find ('"', valueStart) - valueStart);
 }
 
-class ProgramNameTextTest : public ::testing::TestWithParam<NameCase>
-{
-protected:
-    void SetUp() override
-    {
-        std::string error;
-        host = VstHost::load (OMBRELANE_VST_PATH, error);
-        ASSERT_NE (host, nullptr) << error;
-    }
-
-    std::unique_ptr<VstHost> load()
-    {
-        std::string error;
-        auto other = VstHost::load (OMBRELANE_VST_PATH, error);
-        EXPECT_NE (other, nullptr) << error;
-        return other;
-    }
-
-    std::unique_ptr<VstHost> host;
-};
+class ProgramNameTextTest : public LoadedPlugin, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P (ProgramNameTextTest, ReadsBackTheNameTheHostSet)
 {

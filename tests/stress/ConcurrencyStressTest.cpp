@@ -4,7 +4,7 @@
 //    programs, renames them, and writes and restores the saved state;
 //  - the message thread stands in for the editor: it reads the ten values under
 //    the callback lock, pushes them into the engine, reads the meters, the
-//    program names and the value texts, reports gestures through
+//    program names and the parameter texts, reports gestures through
 //    setParameterNotifyingHost, and receives the processor's change messages;
 //  - an audio thread calls processBlock under the callback lock, as JUCE's
 //    wrappers do, with blocks of varied length and loudness.
@@ -16,10 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "MessageLoop.h"
 #include "OmbrelaneAudioProcessor.h"
 #include "StressRandom.h"
-
-#include <juce_events/juce_events.h>
 
 #include <algorithm>
 #include <atomic>
@@ -29,15 +28,6 @@
 #include <limits>
 #include <thread>
 #include <vector>
-
-#if JUCE_LINUX || JUCE_BSD
-namespace juce
-{
-    // JUCE's own message-loop step (juce_events, Linux): dispatches one pending
-    // message, or returns false at once when there is none.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-#endif
 
 namespace
 {

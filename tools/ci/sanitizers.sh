@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sanitizer stage.
-#  1. build-tsan: everything (JUCE included) with ThreadSanitizer; runs the
-#     concurrency stress test and the engine tests. Any report fails the stage.
+#  1. build-tsan: the stress tests and the engine tests, built with everything
+#     they link (JUCE included) under ThreadSanitizer; runs both. Any report
+#     fails the stage.
 #  2. build-asan: everything with AddressSanitizer + UndefinedBehaviorSanitizer;
 #     runs the whole ctest suite. Any report fails the stage.
 # The two builds run side by side (the ASan build's output is shown once it

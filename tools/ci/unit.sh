@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Unit and host tests: the shared Release build (build/) of the plug-in, every
-# test suite and the benchmark, and ctest on it.
+# Unit and host tests: the shared Release build (build/) of everything (the
+# plug-in, every test program, the benchmarks and the tools), and ctest on it.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 ci_release_build all

@@ -3,8 +3,9 @@
 #include "OmbrelaneAudioProcessorEditor.h"
 #include "OmbrelaneResources.h"
 #include "ValueTexts.h"
-#include "../controls/SyntheticMouse.h"
 #include "ChangeCounter.h"
+#include "MessageLoop.h"
+#include "SyntheticMouse.h"
 
 #include <array>
 #include <cmath>
@@ -17,11 +18,6 @@ namespace juce
 {
     template <typename ValueType>
     void PrintTo (const Rectangle<ValueType>& r, std::ostream* out) { *out << r.toString(); }
-
-    // JUCE's own message-loop step (juce_events, Linux): dispatches pending
-    // messages, or returns false at once when there are none. A host's idle
-    // call runs it until it returns false.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
 namespace
@@ -557,7 +553,7 @@ TEST_F (EditorFixture, ValuesThatAreNotFiniteShowTheirTextsAndOnlyInfinitiesMove
             processor.setParameter (parameter, bad);
             deliverMessages();
 
-            // A slider given NaN posts value-change messages for ever; the loop below would not return.
+            // A slider given NaN posts value-change messages for ever; the loop below would not settle.
             for (int p = 0; p < 5; ++p)
                 ASSERT_FALSE (std::isnan (dial (p)->slider->getValue())) << "dial " << p;
 
@@ -606,7 +602,7 @@ TEST_F (EditorFixture, EditorOpenedOverValuesThatAreNotFiniteShowsInfinitiesAtTh
 
     reopen();
 
-    // A slider given NaN posts value-change messages for ever; the loop below would not return.
+    // A slider given NaN posts value-change messages for ever; the loop below would not settle.
     for (int p = 0; p < 5; ++p)
         ASSERT_TRUE (std::isfinite (dial (p)->slider->getValue())) << "dial " << p;
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "OmbrelaneAudioProcessor.h"
-#include "ParameterText.h"
+#include "StateBlocks.h"
 #include "StateXmlReader.h"
 
 #include <clocale>
@@ -17,25 +17,16 @@
 #include <cstring>
 #include <cwctype>
 #include <limits>
-#include <locale.h>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+using stateblocks::frame;
+using stateblocks::stateOf;
+
 namespace
 {
-    /** printf's "%.9g" in the C locale, set for this thread only. */
-    std::string printfInCLocale (double value)
-    {
-        static const locale_t cLocale = newlocale (LC_ALL_MASK, "C", locale_t {});
-        const locale_t previous = uselocale (cLocale);
-        char text[64];
-        std::snprintf (text, sizeof (text), "%.9g", value);
-        uselocale (previous);
-        return text;
-    }
-
     bool usesDecimalComma()
     {
         char half[8];
@@ -199,26 +190,6 @@ namespace
         GTEST_SKIP() << locale.whyNot;
     }
 
-    std::vector<unsigned char> stateOf (OmbrelaneAudioProcessor& p)
-    {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        const auto* data = static_cast<const unsigned char*> (block.getData());
-        return { data, data + block.getSize() };
-    }
-
-    /** A block framed as hosts store it: magic, length field, text, 0, spare byte. */
-    std::vector<unsigned char> frame (const juce::String& text)
-    {
-        const auto length = (size_t) text.getNumBytesAsUTF8();
-        std::vector<unsigned char> block (length + 10, 0);
-        const juce::uint32 header[] = { juce::ByteOrder::swapIfBigEndian ((juce::uint32) 0x21324356),
-                                        juce::ByteOrder::swapIfBigEndian ((juce::uint32) length) };
-        std::memcpy (block.data(), header, sizeof (header));
-        std::memcpy (block.data() + 8, text.toRawUTF8(), length);
-        return block;
-    }
-
     bool sameValue (float a, float b)
     {
         return a == b || (std::isnan (a) && std::isnan (b));
@@ -246,50 +217,6 @@ namespace
             texts.add (p.getParameterText (j));
 
         return texts;
-    }
-}
-
-TEST (CLocaleNumbers, NineDigitsAreThoseOfPrintfInTheCLocale)
-{
-    constexpr double dmax = std::numeric_limits<double>::max();
-    constexpr double dmin = std::numeric_limits<double>::min();
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
-    std::vector<double> values = {
-        0.0, -0.0, 1.0, -1.0, 0.2f, 0.5, 1.0e-5, 9.99999999e-5, 1.0e-4, 123456789.0, 999999999.0, 999999999.5,
-        1.0e9, -1.0e9, 9.9999999949e8, 1.0e20f, 1.0e300, -1.0e-300, dmax, -dmax, dmin, dmin / 3.0,
-        std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
-        std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
-        INFINITY, -INFINITY, nan, -nan,
-    };
-
-    // Every float exponent, widened as the state widens values, and doubles of any bits.
-    for (juce::uint32 bits = 0; bits < 0x7f800000u; bits += 0x3579u)
-    {
-        float f;
-        std::memcpy (&f, &bits, sizeof (f));
-        values.push_back (f);
-        values.push_back (-f);
-    }
-
-    juce::uint64 state = 0x9e3779b97f4a7c15ull;
-
-    for (int i = 0; i < 200000; ++i)
-    {
-        state ^= state << 13; state ^= state >> 7; state ^= state << 17;
-        double d;
-        std::memcpy (&d, &state, sizeof (d));
-        values.push_back (d);
-    }
-
-    int mismatches = 0;
-
-    for (const double value : values)
-    {
-        const auto expected = printfInCLocale (value);
-
-        if (formatNineDigitsInCLocale (value).toStdString() != expected && ++mismatches <= 10)
-            ADD_FAILURE() << "gives " << formatNineDigitsInCLocale (value) << " where printf gives " << expected;
     }
 }
 

@@ -1,17 +1,11 @@
 // What a VST 2 host sees when it loads the built Ombrelane library: identity,
 // I/O, parameters, programs, capabilities, state and a processed block.
 
-#include "VstHost.h"
-
-#include <gtest/gtest.h>
+#include "LoadedPlugin.h"
 
 #include <cmath>
 #include <dlfcn.h>
 #include <ostream>
-
-#ifndef OMBRELANE_VST_PATH
- #error "OMBRELANE_VST_PATH must name the built plug-in library"
-#endif
 
 namespace ombrelane::testing
 {
@@ -25,18 +19,7 @@ constexpr bool expectEditorFlag = true;
 constexpr int numParameters = 10;
 constexpr int numPrograms = 10;
 
-class PluginTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::string error;
-        host = VstHost::load (OMBRELANE_VST_PATH, error);
-        ASSERT_NE (host, nullptr) << error;
-    }
-
-    std::unique_ptr<VstHost> host;
-};
+class PluginTest : public LoadedPlugin {};
 
 //==============================================================================
 TEST (PluginLibrary, ExportsBothEntryPoints)
@@ -225,9 +208,8 @@ TEST_F (PluginTest, ChunkCarriesOverToAFreshInstance)
     const auto chunk = host->getChunk();
     ASSERT_FALSE (chunk.empty());
 
-    std::string error;
-    auto second = VstHost::load (OMBRELANE_VST_PATH, error);
-    ASSERT_NE (second, nullptr) << error;
+    auto second = load();
+    ASSERT_NE (second, nullptr);
     second->setChunk (chunk);
 
     EXPECT_NEAR (second->getParameter (0), 0.65f, 1.0e-6f);
