@@ -211,6 +211,15 @@ protected:
             editor->glowRight->timerCallback();
     }
 
+    /** The whole window once every control has been moved to the setting. */
+    juce::Image renderedAt (const Setting& s)
+    {
+        setParameters (s);
+        publishMeterValues (s);
+        tickGlows (s);
+        return editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    }
+
     /** Every control of the window with the picture its value selects. */
     static std::vector<ControlPicture> expectedControls (const Setting& s)
     {
@@ -253,11 +262,7 @@ protected:
 TEST_P (EditorPictures, EveryControlShowsTheFrameOfItsOwnStripThatItsValueSelects)
 {
     const auto& setting = GetParam();
-    setParameters (setting);
-    publishMeterValues (setting);
-    tickGlows (setting);
-
-    const auto shown = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    const auto shown = renderedAt (setting);
     ASSERT_EQ (shown.getBounds(), juce::Rectangle<int> (0, 0, windowWidth, windowHeight));
 
     for (const auto& control : expectedControls (setting))
@@ -304,11 +309,7 @@ TEST_P (EditorPictures, TheChosenFramesCanBeToldFromTheirRestAndNeighbouringFram
 TEST_P (EditorPictures, WhereNoControlLiesTheBackgroundShows)
 {
     const auto& setting = GetParam();
-    setParameters (setting);
-    publishMeterValues (setting);
-    tickGlows (setting);
-
-    const auto snapshot = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    const auto snapshot = renderedAt (setting);
     const juce::Image::BitmapData shown (snapshot, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData background (art().back, juce::Image::BitmapData::readOnly);
     const auto controls = expectedControls (setting);
